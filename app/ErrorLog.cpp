@@ -1,0 +1,99 @@
+#include "app/ErrorLog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Debug.h"
+#include "platform/Environment.h"
+
+char g_LogPath[kLogPathSize];
+
+namespace {
+
+constexpr char kLogFileName[] = "Errors.log";
+// The bit of the stream's error indicator, reported as the failure's code.
+constexpr int kStreamErrorCode = 32;
+
+// Appends as much of text as fits, leaving the path always terminated.
+void AppendCut(char (&path)[kLogPathSize], const char* text) {
+  size_t used = std::strlen(path);
+  size_t room = kLogPathSize - 1 - used;
+  size_t length = std::strlen(text);
+  if (length > room) {
+    length = room;
+  }
+  std::memcpy(path + used, text, length);
+  path[used + length] = '\0';
+}
+
+// The log path is known before start-up runs.
+struct tLogPathInit {
+  tLogPathInit() { InitLogPath(); }
+} g_LogPathInit;
+
+}  // namespace
+
+void MakeLogPath(const char* tmp, const char* temp, char (&path)[kLogPathSize]) {
+  // An empty variable names no folder, as on the systems where an empty one can't be set.
+  auto named = [](const char* value) { return value != nullptr && value[0] != '\0'; };
+  const char* folder = named(tmp) ? tmp : (named(temp) ? temp : ".");
+  path[0] = '\0';
+  AppendCut(path, folder);
+  size_t length = std::strlen(path);
+  char last = length > 0 ? path[length - 1] : '\0';
+  if (last != '/' && last != ':') {
+    AppendCut(path, "/");
+  }
+  AppendCut(path, kLogFileName);
+}
+
+void InitLogPath() {
+  MakeLogPath(GetEnvironmentValue("TMP"), GetEnvironmentValue("TEMP"), g_LogPath);
+}
+
+void WriteLog(const char* text, bool toDebugger) {
+  if (FILE* file = std::fopen(g_LogPath, "wb")) {
+    std::fprintf(file, "%s\n", text);
+    std::fflush(file);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+      char report[kLogPrintfSize];
+      // A long path cuts the report short at the buffer's end.
+      int length =
+          std::snprintf(report, sizeof(report), "*** Failed to write to log file '%s' (code %d)\n",
+                        g_LogPath, kStreamErrorCode);
+      if (length >= 0) {
+        OutputDebugText(report);
+      }
+    }
+  }
+  if (toDebugger) {
+    OutputDebugText(text);
+  }
+}
+
+void LogPrintf(const char* format, ...) {
+  char text[kLogPrintfSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  WriteLog(text, true);
+}
+
+char* FormatErrorV(char* buffer, size_t size, const char* format, va_list args) {
+  if (size < 2) {
+    if (size == 1) {
+      buffer[0] = '\0';
+    }
+    return buffer;
+  }
+  // Room is kept for the line end that follows the message.
+  std::vsnprintf(buffer, size - 1, format, args);
+  size_t length = std::strlen(buffer);
+  buffer[length] = '\n';
+  buffer[length + 1] = '\0';
+  WriteLog(buffer, false);
+  return buffer;
+}

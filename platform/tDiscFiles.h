@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The files of the disc, named as a Windows machine names them: backslashes (or slashes), an
+// optional drive letter, a leading backslash for the root of the disc, any letter case. Every
+// file the system opens is found here, relative to the disc folder.
+class tDiscFiles {
+ public:
+  explicit tDiscFiles(std::string root = ".");
+
+  const std::string& Root() const { return m_Root; }
+
+  // The host path of the existing file or folder that the Windows path names: each component
+  // matched exactly first, else without regard to letter case. Nullopt when there is none.
+  std::optional<std::string> Resolve(std::string_view windowsPath) const;
+
+  // Reads the whole file; false when it can't be found or read.
+  bool ReadAll(std::string_view windowsPath, std::string& bytes) const;
+  // True when the file exists and can be opened for reading.
+  bool CanOpen(std::string_view windowsPath) const;
+
+ private:
+  std::string m_Root;
+};

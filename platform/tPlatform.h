@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "platform/tDiscFiles.h"
+#include "platform/tSettingsStore.h"
+
+// Everything the menu asks of the machine. One backend is chosen at start (the real one on
+// SDL2, or the headless one) and handed down to whoever needs the machine.
+class tPlatform {
+ public:
+  virtual ~tPlatform() = default;
+
+  // A modal message box with an OK button only; returns when it is closed.
+  virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
+  virtual tSettingsStore& Settings() = 0;
+  // The files of the disc, found by their Windows paths.
+  virtual const tDiscFiles& Files() const = 0;
+};
