@@ -24,10 +24,12 @@ class tSettingsStore {
   // Creates the key and the keys above it when they are missing and opens it;
   // nullopt when it can't be created or opened.
   virtual std::optional<tKey> CreateKey(const std::string& path) = 0;
-  // Copies the value's bytes into buffer when they number at most size; size becomes the
-  // value's length. False when the value is missing, larger than size, or the store unreadable.
+  // Copies the value's bytes, whatever its type, into buffer when they number at most size;
+  // size becomes the value's length. False, with buffer untouched, when the value is missing,
+  // larger than size, or the store unreadable.
   virtual bool QueryValue(const tKey& key, const std::string& name, void* buffer,
                           uint32_t& size) = 0;
+  // Creates or replaces the value; false when it couldn't be stored (the old one then stays).
   virtual bool SetValue(const tKey& key, const std::string& name, uint32_t type, const void* data,
                         uint32_t size) = 0;
 };
