@@ -168,3 +168,11 @@ bool tDiscFiles::ReadAll(std::string_view windowsPath, std::string& bytes) const
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();
 }
+
+std::unique_ptr<tFile> tDiscFiles::Open(std::string_view windowsPath) const {
+  if (!CanOpen(windowsPath)) {
+    return nullptr;
+  }
+  FILE* file = std::fopen(Resolve(windowsPath)->c_str(), "rb");
+  return file != nullptr ? std::make_unique<tFile>(file) : nullptr;
+}

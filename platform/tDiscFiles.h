@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/tFile.h"
 
 // The files of the disc, named as a Windows machine names them: backslashes (or slashes), an
 // optional drive letter, a leading backslash for the root of the disc, any letter case. Every
@@ -19,6 +22,8 @@ class tDiscFiles {
 
   // Reads the whole file; false when it can't be found or read.
   bool ReadAll(std::string_view windowsPath, std::string& bytes) const;
+  // Opens the file for reading; null when it can't be found or opened.
+  std::unique_ptr<tFile> Open(std::string_view windowsPath) const;
   // True when the file exists and can be opened for reading.
   bool CanOpen(std::string_view windowsPath) const;
 

@@ -1,0 +1,44 @@
+#include "platform/tFile.h"
+
+#include <limits>
+
+tFile::~tFile() {
+  if (m_pFile != nullptr) {
+    std::fclose(m_pFile);
+  }
+}
+
+std::unique_ptr<tFile> tFile::FromBytes(const std::string& bytes) {
+  auto file = std::make_unique<tFile>(nullptr);
+  file->m_Bytes = bytes;
+  // fmemopen refuses an empty buffer; a one-byte buffer read as empty serves instead.
+  if (file->m_Bytes.empty()) {
+    file->m_Bytes.push_back('\0');
+    file->m_pFile = ::fmemopen(file->m_Bytes.data(), 1, "rb");
+    if (file->m_pFile != nullptr) {
+      std::fgetc(file->m_pFile);
+    }
+  } else {
+    file->m_pFile = ::fmemopen(file->m_Bytes.data(), file->m_Bytes.size(), "rb");
+  }
+  return file->m_pFile != nullptr ? std::move(file) : nullptr;
+}
+
+size_t tFile::Read(void* buffer, size_t count) {
+  return count == 0 ? 0 : std::fread(buffer, 1, count, m_pFile);
+}
+
+bool tFile::Seek(uint64_t offset) {
+  if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max())) {
+    return false;
+  }
+  return std::fseek(m_pFile, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+uint64_t tFile::Size() {
+  long here = std::ftell(m_pFile);
+  std::fseek(m_pFile, 0, SEEK_END);
+  long end = std::ftell(m_pFile);
+  std::fseek(m_pFile, here, SEEK_SET);
+  return end < 0 ? 0 : static_cast<uint64_t>(end);
+}
