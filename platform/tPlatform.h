@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/tClock.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tSettingsStore.h"
 
@@ -16,4 +17,6 @@ class tPlatform {
   virtual tSettingsStore& Settings() = 0;
   // The files of the disc, found by their Windows paths.
   virtual const tDiscFiles& Files() const = 0;
+  // The clock everything that moves runs by: the machine's, or a virtual one.
+  virtual tClock& Clock() = 0;
 };

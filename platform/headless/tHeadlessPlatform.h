@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/tVirtualClock.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
 #include "platform/tRegStore.h"
@@ -29,6 +30,7 @@ class tHeadlessPlatform : public tPlatform {
   void MessageBox(const std::string& caption, const std::string& text) override;
   tSettingsStore& Settings() override { return m_Settings; }
   const tDiscFiles& Files() const override { return m_Files; }
+  tVirtualClock& Clock() override { return m_Clock; }
 
   const std::vector<tMessageBoxRecord>& MessageBoxes() const { return m_MessageBoxes; }
 
@@ -36,5 +38,6 @@ class tHeadlessPlatform : public tPlatform {
   tOptions m_Options;
   tDiscFiles m_Files;
   tRegStore m_Settings;
+  tVirtualClock m_Clock;
   std::vector<tMessageBoxRecord> m_MessageBoxes;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/sdl/tSteadyClock.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
 #include "platform/tRegStore.h"
@@ -15,8 +16,10 @@ class tSdlPlatform : public tPlatform {
   void MessageBox(const std::string& caption, const std::string& text) override;
   tSettingsStore& Settings() override { return m_Settings; }
   const tDiscFiles& Files() const override { return m_Files; }
+  tClock& Clock() override { return m_Clock; }
 
  private:
   tDiscFiles m_Files;
   tRegStore m_Settings;
+  tSteadyClock m_Clock;
 };
