@@ -9,7 +9,8 @@ struct tAnyError {
   tAnyError() = default;
   // Keeps the first 99 bytes of the text.
   explicit tAnyError(const char* text) {
-    std::strncpy(message, text, sizeof(message) - 1);
-    message[sizeof(message) - 1] = '\0';
+    size_t length = strnlen(text, sizeof(message) - 1);
+    std::memcpy(message, text, length);
+    message[length] = '\0';
   }
 };

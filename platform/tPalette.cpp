@@ -39,6 +39,10 @@ uint32_t tPalette::GetNearestPaletteIndex(tColorRef color) const {
 }
 
 uint32_t tPalette::GetPaletteEntries(uint32_t start, uint32_t count, tPaletteEntry* out) const {
+  if (out == nullptr || count == 0) {
+    // The caller asks how large a buffer it needs.
+    return EntryCount();
+  }
   if (!m_Entries || start >= m_Entries->size()) {
     return 0;
   }

@@ -29,7 +29,8 @@ class tPalette {
 
   // The entry nearest in RGB by squared distance, the lowest index on a tie; 0 without entries.
   uint32_t GetNearestPaletteIndex(tColorRef color) const;
-  // Copies up to count entries from start; returns how many were copied.
+  // Copies up to count entries from start; returns how many were copied. Without a place to copy
+  // to, or with a count of 0, it copies nothing and returns the number of entries instead.
   uint32_t GetPaletteEntries(uint32_t start, uint32_t count, tPaletteEntry* out) const;
   uint32_t EntryCount() const { return m_Entries ? static_cast<uint32_t>(m_Entries->size()) : 0; }
 

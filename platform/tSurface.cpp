@@ -2,8 +2,10 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,6 +18,90 @@ constexpr tColorRef ToColorRef(uint32_t pixel) {
 constexpr uint32_t ToPixel(const tRgbQuad& quad) {
   return (quad.red << 16) | (quad.green << 8) | quad.blue;
 }
+
+constexpr size_t kDibColors = 256;
+
+// Positions [begin, end) on a line.
+struct tSpan {
+  int64_t begin = 0;
+  int64_t end = 0;
+};
+
+// The positions on a line of extent pixels that a run of steps covers. The run starts at start;
+// a negative length runs towards lower positions, start included.
+tSpan VisibleSpan(int64_t start, int64_t length, int64_t extent) {
+  int64_t low = length > 0 ? start : start + length + 1;
+  int64_t high = length > 0 ? start + length : start + 1;
+  return {std::max<int64_t>(low, 0), std::min<int64_t>(high, extent)};
+}
+
+int64_t StepAt(int64_t position, int64_t start, int64_t length) {
+  return length > 0 ? position - start : start - position;
+}
+
+// One direction of a stretch: which source pixel each destination step shows.
+//
+// Growing, a step shows the source pixel under its centre; a centre exactly on the border of two
+// source pixels takes the earlier one. Shrinking, every source pixel goes to the step under its
+// own centre (again the earlier on a border), so each step owns a run of source pixels and shows
+// one of them: the last of the run across, the first (the topmost) down. Only pixels inside the
+// picture are chosen: a run reaching over the picture's edge shows its last (across) or first
+// (down) pixel inside it, and a step whose run lies wholly outside shows nothing.
+//
+// Source indices count from start in the direction of sign; the picture holds [0, extent).
+class tStretchAxis {
+ public:
+  tStretchAxis(int64_t start, int64_t sourceLength, int64_t destLength, int64_t extent,
+               bool keepLast)
+      : m_Start(start),
+        m_Sign(sourceLength > 0 ? 1 : -1),
+        m_Source(static_cast<uint64_t>(sourceLength > 0 ? sourceLength : -sourceLength)),
+        m_Dest(static_cast<uint64_t>(destLength > 0 ? destLength : -destLength)),
+        m_KeepLast(keepLast) {
+    // The steps along the source that stay inside the picture.
+    int64_t low = m_Sign > 0 ? -start : start - (extent - 1);
+    int64_t high = m_Sign > 0 ? extent - 1 - start : start;
+    m_Low = std::max<int64_t>(low, 0);
+    m_High = std::min<int64_t>(high, static_cast<int64_t>(m_Source) - 1);
+  }
+
+  bool MeetsPicture() const { return m_Source > 0 && m_Low <= m_High; }
+
+  // The source index that destination step shows, or -1. Sizes are at most 2^31, so the
+  // products below stay inside 64 bits.
+  int64_t SourceOf(int64_t step) const {
+    uint64_t i = static_cast<uint64_t>(step);
+    int64_t first;
+    int64_t last;
+    if (m_Source <= m_Dest) {
+      first = last = static_cast<int64_t>(((2 * i + 1) * m_Source - 1) / (2 * m_Dest));
+    } else {
+      first = RunStart(i);
+      last = RunStart(i + 1) - 1;
+    }
+    first = std::max(first, m_Low);
+    last = std::min(last, m_High);
+    if (first > last) {
+      return -1;
+    }
+    return m_Start + m_Sign * (m_KeepLast ? last : first);
+  }
+
+ private:
+  // The first source step whose centre lies past the start of destination step i; a centre on
+  // the border belongs to the step before.
+  int64_t RunStart(uint64_t i) const {
+    return static_cast<int64_t>((2 * m_Source * i + m_Dest) / (2 * m_Dest));
+  }
+
+  int64_t m_Start;
+  int64_t m_Sign;
+  uint64_t m_Source;
+  uint64_t m_Dest;
+  bool m_KeepLast;
+  int64_t m_Low = 0;
+  int64_t m_High = -1;
+};
 
 }  // namespace
 
@@ -47,62 +133,87 @@ void tSurface::Fill(const tRect& rect, tColorRef color) {
 }
 
 void tSurface::Copy(const tRect& dest, const tSurface& source, int32_t srcX, int32_t srcY) {
-  // Clip against both surfaces, keeping the source and destination in step.
-  tRect area = Intersect(dest, Bounds());
-  tRect fromSource =
-      Intersect({srcX, srcY, srcX + dest.Width(), srcY + dest.Height()}, source.Bounds());
-  area =
-      Intersect(area, {fromSource.left - srcX + dest.left, fromSource.top - srcY + dest.top,
-                       fromSource.right - srcX + dest.left, fromSource.bottom - srcY + dest.top});
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    const uint32_t* from =
-        &source.m_Pixels[static_cast<size_t>(y - dest.top + srcY) * source.m_Width];
-    uint32_t* to = &m_Pixels[static_cast<size_t>(y) * m_Width];
-    int32_t sx = area.left - dest.left + srcX;
-    std::copy(from + sx, from + sx + area.Width(), to + area.left);
+  // Destination pixel (x, y) shows source pixel (x + offsetX, y + offsetY); it is copied when
+  // it lies in dest and in this surface and its source lies in the source surface.
+  int64_t offsetX = static_cast<int64_t>(srcX) - dest.left;
+  int64_t offsetY = static_cast<int64_t>(srcY) - dest.top;
+  int64_t left = std::max<int64_t>({dest.left, 0, -offsetX});
+  int64_t right = std::min<int64_t>({dest.right, m_Width, source.m_Width - offsetX});
+  int64_t top = std::max<int64_t>({dest.top, 0, -offsetY});
+  int64_t bottom = std::min<int64_t>({dest.bottom, m_Height, source.m_Height - offsetY});
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  size_t count = static_cast<size_t>(right - left);
+  // Copying within one surface downwards takes the rows bottom first, so no row is overwritten
+  // before it is read; within a row memmove keeps overlapping pixels whole.
+  bool upwards = &source == this && offsetY < 0;
+  for (int64_t i = 0; i < bottom - top; ++i) {
+    int64_t y = upwards ? bottom - 1 - i : top + i;
+    const uint32_t* from = &source.m_Pixels[static_cast<size_t>(y + offsetY) * source.m_Width +
+                                            static_cast<size_t>(left + offsetX)];
+    uint32_t* to = &m_Pixels[static_cast<size_t>(y) * m_Width + static_cast<size_t>(left)];
+    std::memmove(to, from, count * sizeof(uint32_t));
   }
 }
 
 int32_t tSurface::StretchDib(int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
                              int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
                              const tDibBits& dib) {
-  if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 ||
-      dib.m_pBits == nullptr || dib.m_pColors == nullptr) {
+  if (dib.m_pBits == nullptr || dib.m_pColors == nullptr || dib.m_Width <= 0 || dib.m_Height <= 0 ||
+      dib.m_Stride < dib.m_Width || srcWidth == 0 || srcHeight == 0) {
     return 0;
   }
-  tRect area = Intersect({destX, destY, destX + destWidth, destY + destHeight}, Bounds());
-  if (area.IsEmpty()) {
+  tStretchAxis columns(srcX, srcWidth, destWidth, dib.m_Width, true);
+  // Rows are counted from the picture's top here: the source rectangle's top row is stored last.
+  int64_t sourceTop = static_cast<int64_t>(dib.m_Height) - srcY - srcHeight;
+  tStretchAxis rows(sourceTop, srcHeight, destHeight, dib.m_Height, false);
+  if (!columns.MeetsPicture() || !rows.MeetsPicture()) {
     return 0;
   }
-  // Nearest pixel: destination column i shows source column srcX + i * srcWidth / destWidth.
-  std::vector<int32_t> columns(area.Width());
-  for (int32_t x = area.left; x < area.right; ++x) {
-    columns[x - area.left] =
-        srcX + static_cast<int32_t>(static_cast<int64_t>(x - destX) * srcWidth / destWidth);
+  tSpan across = VisibleSpan(destX, destWidth, m_Width);
+  tSpan down = VisibleSpan(destY, destHeight, m_Height);
+  if (destWidth == 0 || destHeight == 0 || across.begin >= across.end || down.begin >= down.end) {
+    return dib.m_Height;
   }
-  int32_t drawn = 0;
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    // The top destination row shows the top row of the source, which is stored last.
-    int32_t fromTop =
-        static_cast<int32_t>(static_cast<int64_t>(y - destY) * srcHeight / destHeight);
-    int32_t storedRow = srcY + srcHeight - 1 - fromTop;
-    if (storedRow < 0 || storedRow >= dib.m_Height) {
+
+  // The source column of every visible destination column; those with none sit at the ends.
+  std::vector<int32_t> map(static_cast<size_t>(across.end - across.begin));
+  for (int64_t x = across.begin; x < across.end; ++x) {
+    map[x - across.begin] = static_cast<int32_t>(columns.SourceOf(StepAt(x, destX, destWidth)));
+  }
+  auto firstShown = std::find_if(map.begin(), map.end(), [](int32_t c) { return c >= 0; });
+  auto lastShown = std::find_if(map.rbegin(), map.rend(), [](int32_t c) { return c >= 0; });
+  if (firstShown == map.end()) {
+    return dib.m_Height;
+  }
+  size_t mapBegin = firstShown - map.begin();
+  size_t mapEnd = map.size() - (lastShown - map.rbegin());
+  int64_t left = across.begin + static_cast<int64_t>(mapBegin);
+
+  uint32_t colors[kDibColors];
+  for (size_t i = 0; i < kDibColors; ++i) {
+    colors[i] = ToPixel(dib.m_pColors[i]);
+  }
+  for (int64_t y = down.begin; y < down.end; ++y) {
+    int64_t fromTop = rows.SourceOf(StepAt(y, destY, destHeight));
+    if (fromTop < 0) {
       continue;
     }
-    const uint8_t* from = dib.m_pBits + static_cast<size_t>(storedRow) * dib.m_Stride;
-    uint32_t* to = &m_Pixels[static_cast<size_t>(y) * m_Width];
-    for (int32_t x = area.left; x < area.right; ++x) {
-      int32_t column = columns[x - area.left];
-      if (column >= 0 && column < dib.m_Width) {
-        to[x] = ToPixel(dib.m_pColors[from[column]]);
-      }
+    const uint8_t* from =
+        dib.m_pBits + static_cast<size_t>(dib.m_Height - 1 - fromTop) * dib.m_Stride;
+    uint32_t* to = &m_Pixels[static_cast<size_t>(y) * m_Width + static_cast<size_t>(left)];
+    for (size_t i = mapBegin; i < mapEnd; ++i) {
+      *to++ = colors[from[map[i]]];
     }
-    ++drawn;
   }
-  return drawn;
+  return dib.m_Height;
 }
 
 bool tSurface::WritePng(const std::string& path) const {
+  if (m_Width == 0 || m_Height == 0) {
+    return false;
+  }
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     return false;
@@ -110,7 +221,7 @@ bool tSurface::WritePng(const std::string& path) const {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   std::vector<uint8_t> row(static_cast<size_t>(m_Width) * 3);
-  bool written = false;
+  volatile bool written = false;
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
     png_set_IHDR(png, info, m_Width, m_Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -129,5 +240,6 @@ bool tSurface::WritePng(const std::string& path) const {
     written = true;
   }
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-  return std::fclose(file) == 0 && written;
+  bool closed = std::fclose(file) == 0;
+  return written && closed;
 }

@@ -16,7 +16,8 @@ struct tRgbQuad {
   uint8_t reserved = 0;
 };
 
-// An 8-bit picture as the stretch-copy reads it: rows bottom first, each padded to stride bytes.
+// An 8-bit picture as the stretch-copy reads it: rows bottom first, each padded to stride bytes
+// (at least the width), m_Height * m_Stride bytes in all.
 struct tDibBits {
   int32_t m_Width = 0;
   int32_t m_Height = 0;
@@ -46,12 +47,19 @@ class tSurface {
   void SetPixel(int32_t x, int32_t y, tColorRef color);
 
   void Fill(const tRect& rect, tColorRef color);
-  // A 1:1 copy of the source's rectangle at (srcX, srcY) of dest's size to dest.
+  // A 1:1 copy of the source's rectangle at (srcX, srcY) of dest's size to dest. Only pixels
+  // inside both surfaces are copied; the source may be this surface, overlapping or not.
   void Copy(const tRect& dest, const tSurface& source, int32_t srcX, int32_t srcY);
   // The stretch-copy of an 8-bit picture with its own colour table, nearest pixel (colour on
   // colour). The source rectangle (srcX, srcY, srcWidth, srcHeight) is counted from the picture's
-  // bottom row, as stored; it is stretched over (destX, destY, destWidth, destHeight). Returns the
-  // number of rows drawn, 0 when nothing could be.
+  // bottom row, as stored; it is stretched over (destX, destY, destWidth, destHeight), its top row
+  // at the top. A negative width or height mirrors: the pixels run from the given corner towards
+  // lower coordinates, the corner included; for the source's rows that corner is the row
+  // height - srcY - srcHeight counted from the picture's top, the top row of a positive height.
+  // A destination pixel stands for a run of source pixels (one when growing) and is left as it
+  // was when none of them lies inside the picture. Returns the picture's height (the scan lines
+  // the call reports) when the source rectangle meets the picture, even if nothing lands on the
+  // surface; 0 when it misses the picture, has no size, or the picture is unusable.
   int32_t StretchDib(int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
                      int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
                      const tDibBits& dib);
@@ -63,7 +71,8 @@ class tSurface {
   uint32_t RealizePalette() { return 0; }
   const tPalette* SelectedPalette() const { return m_pPalette; }
 
-  // Writes the surface as an 8-bit RGB PNG file, not interlaced.
+  // Writes the surface as an 8-bit RGB PNG file, not interlaced. False when it can't be
+  // written; an empty surface can't, and makes no file.
   bool WritePng(const std::string& path) const;
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class tHeadlessPlatform : public tPlatform {
     std::string m_SettingsPath;
     // Each message box's text is also printed on standard error.
     bool m_EchoMessageBoxes = false;
+    // A machine without sound output: no sound device, no sound file played.
+    bool m_NoSoundDevice = false;
   };
 
   struct tMessageBoxRecord {
@@ -31,8 +34,14 @@ class tHeadlessPlatform : public tPlatform {
   tSettingsStore& Settings() override { return m_Settings; }
   const tDiscFiles& Files() const override { return m_Files; }
   tVirtualClock& Clock() override { return m_Clock; }
+  // A device playing by the virtual clock, telling its plays and stops to SoundEvents().
+  std::unique_ptr<tSoundDevice> OpenSoundDevice() override;
+  // Tells the file as played ("sound file PATH") and returns at once, when it could be played.
+  void PlaySoundFile(const std::string& windowsPath) override;
 
   const std::vector<tMessageBoxRecord>& MessageBoxes() const { return m_MessageBoxes; }
+  // What the sounds did, one line each, oldest first.
+  const std::vector<std::string>& SoundEvents() const { return m_SoundEvents; }
 
  private:
   tOptions m_Options;
@@ -40,4 +49,5 @@ class tHeadlessPlatform : public tPlatform {
   tRegStore m_Settings;
   tVirtualClock m_Clock;
   std::vector<tMessageBoxRecord> m_MessageBoxes;
+  std::vector<std::string> m_SoundEvents;
 };

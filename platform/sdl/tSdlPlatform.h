@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/sdl/tSteadyClock.h"
@@ -17,6 +18,8 @@ class tSdlPlatform : public tPlatform {
   tSettingsStore& Settings() override { return m_Settings; }
   const tDiscFiles& Files() const override { return m_Files; }
   tClock& Clock() override { return m_Clock; }
+  std::unique_ptr<tSoundDevice> OpenSoundDevice() override;
+  void PlaySoundFile(const std::string& windowsPath) override;
 
  private:
   tDiscFiles m_Files;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,67 +16,15 @@
 #include "catalogue/Catalogue.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/tCodePage.h"
+#include "tools/kdtool/DiscPath.h"
+#include "tools/kdtool/OutputFile.h"
 #include "tools/kdtool/tJsonWriter.h"
 
 namespace {
 
 constexpr int kDone = EXIT_SUCCESS;
 constexpr int kFailed = EXIT_FAILURE;
-constexpr mode_t kNewFileMode = 0666;
 constexpr size_t kReadChunk = 64 * 1024;
-
-// ---- Where the catalogue is found --------------------------------------------------------------
-
-// The disc folder and the path below it that LoadPages is handed.
-struct tCatalogueSource {
-  std::string m_DiscRoot;
-  std::string m_Path;
-};
-
-bool IsDriveLetter(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
-// The disc's path reader drops a leading drive letter and never climbs above its root, so a
-// relative host path such as "../disc/_kd_data/pages.dat" would name another file there.
-bool ReadsOtherwiseOnDisc(std::string_view path) {
-  if (IsDriveLetter(path)) {
-    return true;
-  }
-  int depth = 0;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = std::min(path.find_first_of("\\/", start), path.size());
-    std::string_view part = path.substr(start, end - start);
-    if (part == "..") {
-      if (--depth < 0) {
-        return true;
-      }
-    } else if (!part.empty() && part != ".") {
-      ++depth;
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-// A host path is read from the root of the machine when it is absolute, else from the current
-// folder. It is handed on as it was given, so the menu's messages show it as the user wrote it,
-// unless the disc's reader would find another file by it; then it goes as an absolute path.
-tCatalogueSource SourceOf(const std::string& file) {
-  if (!file.empty() && file[0] == '/') {
-    return {"/", file};
-  }
-  if (ReadsOtherwiseOnDisc(file)) {
-    std::error_code error;
-    std::filesystem::path here = std::filesystem::current_path(error);
-    if (!error) {
-      return {"/", (here / file).string()};
-    }
-  }
-  return {".", file};
-}
 
 // ---- The pages as JSON -------------------------------------------------------------------------
 
@@ -149,16 +96,6 @@ std::string PagesAsJson(const std::vector<std::unique_ptr<tPage>>& pages) {
   return json.Text();
 }
 
-// A full disc or a closed pipe must not pass for a finished dump.
-int PrintOut(const std::string& text) {
-  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  if (std::fflush(stdout) == 0 && written) {
-    return kDone;
-  }
-  std::fprintf(stderr, "kdtool: can't write the standard output: %s\n", std::strerror(errno));
-  return kFailed;
-}
-
 // ---- Whole files -------------------------------------------------------------------------------
 
 // Zero when the whole file was read, else the error number.
@@ -182,64 +119,6 @@ int ReadWhole(const std::string& path, std::string& bytes) {
     bytes.append(chunk, static_cast<size_t>(count));
   }
   ::close(fd);
-  return error;
-}
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(count));
-  }
-  return 0;
-}
-
-// A new file gets the mode the user's umask gives, as one made by open() would.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return kNewFileMode & ~mask;
-}
-
-// Fills the open temporary file and makes sure its bytes are on the disc; zero or an error number.
-int FillTemporary(int fd, const std::string& bytes) {
-  int error = WriteAll(fd, bytes);
-  if (error == 0 && ::fchmod(fd, NewFileMode()) != 0) {
-    error = errno;
-  }
-  if (error == 0 && ::fsync(fd) != 0) {
-    error = errno;
-  }
-  if (::close(fd) != 0 && error == 0) {
-    error = errno;
-  }
-  return error;
-}
-
-// Writes the file whole or not at all: the bytes go to a temporary file beside it, which then
-// takes its place, so a failure never leaves a half-written or emptied file behind. Zero or an
-// error number.
-int WriteWhole(const std::string& path, const std::string& bytes) {
-  std::filesystem::path target(path);
-  std::string folder = target.parent_path().string();
-  std::string temporary =
-      (folder.empty() ? "." : folder) + "/." + target.filename().string() + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    return errno;
-  }
-  int error = FillTemporary(fd, bytes);
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-  }
   return error;
 }
 
@@ -330,7 +209,7 @@ int Convert(const std::string& inPath, const std::string& outPath, const tDirect
 }  // namespace
 
 int DumpCatalogue(const std::string& file) {
-  tCatalogueSource source = SourceOf(file);
+  tDiscPath source = DiscPathOf(file);
   tHeadlessPlatform::tOptions options;
   options.m_DiscRoot = source.m_DiscRoot;
   options.m_EchoMessageBoxes = true;
@@ -340,7 +219,7 @@ int DumpCatalogue(const std::string& file) {
   }
   std::string json = PagesAsJson(g_Pages);
   FreePages();
-  return PrintOut(json);
+  return PrintOut(json) ? kDone : kFailed;
 }
 
 int ScrambleCatalogue(const std::string& plainPath, const std::string& outPath) {

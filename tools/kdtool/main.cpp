@@ -1,13 +1,19 @@
 // kdtool: the disc tool. It reads and writes the disc's files through the same library the menu
 // uses, so what it shows is what the menu will see.
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/kdtool/CatalogueCommands.h"
+#include "tools/kdtool/PictureCommands.h"
 
 namespace {
 
@@ -16,15 +22,60 @@ constexpr int kHelpShown = 0;
 
 using tOperands = std::vector<std::string>;
 
+// An option a command takes: a flag, or one whole number of at least m_Minimum.
+struct tOption {
+  const char* m_Name;
+  // The name of its value in the usage text; null for a flag.
+  const char* m_Value = nullptr;
+  int32_t m_Minimum = 0;
+  // An option that means nothing without this other one; null when it stands alone.
+  const char* m_Needs = nullptr;
+  // A flag given in place of the first operand.
+  bool m_ReplacesOperand = false;
+};
+
+// What a command is handed: its operands and the options given, flags and numbers alike.
+struct tInvocation {
+  tOperands m_Operands;
+  std::map<std::string, int32_t, std::less<>> m_Options;
+
+  bool Has(std::string_view name) const { return m_Options.find(name) != m_Options.end(); }
+  std::optional<int32_t> Number(std::string_view name) const {
+    auto found = m_Options.find(name);
+    return found != m_Options.end() ? std::optional<int32_t>(found->second) : std::nullopt;
+  }
+};
+
 struct tCommand {
+  // Empty for a command that stands alone.
   const char* m_Group;
   const char* m_Name;
   const char* m_Operands;
   size_t m_OperandCount;
   const char* m_Summary;
   const char* m_Details;
-  int (*m_Run)(const tOperands& operands);
+  int (*m_Run)(const tInvocation& invocation);
+  std::span<const tOption> m_Options = {};
 };
+
+constexpr tOption kRenderOptions[] = {
+    {"--new", nullptr, 0, nullptr, true},
+    {"--frames", "K", 1},
+    {"--frame", "N", 0, "--frames"},
+};
+
+int Render(const tInvocation& invocation) {
+  tRenderRequest request;
+  size_t out = 0;
+  if (!invocation.Has("--new")) {
+    request.m_File = invocation.m_Operands[0];
+    out = 1;
+  }
+  request.m_Out = invocation.m_Operands[out];
+  request.m_Frames = invocation.Number("--frames");
+  request.m_Frame = invocation.Number("--frame").value_or(0);
+  return RenderPicture(request);
+}
 
 const tCommand kCommands[] = {
     {"catalogue", "dump", "FILE", 1, "print the catalogue's pages as JSON",
@@ -32,18 +83,42 @@ const tCommand kCommands[] = {
      "four characters, then \".txt\") exists it is read instead, and the menu's reminder is\n"
      "printed on standard error, as is any other message the menu would show. The pages go to\n"
      "standard output as JSON. Exit status 1 when no file could be opened.\n",
-     [](const tOperands& operands) { return DumpCatalogue(operands[0]); }},
+     [](const tInvocation& invocation) { return DumpCatalogue(invocation.m_Operands[0]); }},
     {"catalogue", "scramble", "PLAIN OUT", 2, "write the stored form of a plain catalogue",
      "Writes the stored form of PLAIN to OUT: every byte but CR and LF inverted. Refuses a\n"
      "plain text holding a byte the stored form can't carry (0xF5, 0xF2, 0xE5, 0xFF) and\n"
      "names its line and column. OUT is replaced whole or left as it was.\n",
-     [](const tOperands& operands) { return ScrambleCatalogue(operands[0], operands[1]); }},
+     [](const tInvocation& invocation) {
+       return ScrambleCatalogue(invocation.m_Operands[0], invocation.m_Operands[1]);
+     }},
     {"catalogue", "unscramble", "DAT OUT", 2, "write the plain form of a stored catalogue",
      "Writes the plain form of the stored catalogue DAT to OUT. Refuses a stored file that\n"
      "scrambling could not make again (stored bytes 0xF5, 0xF2, 0x1A, 0x00) and names its line\n"
      "and column. OUT is replaced whole or left as it was.\n",
-     [](const tOperands& operands) { return UnscrambleCatalogue(operands[0], operands[1]); }},
+     [](const tInvocation& invocation) {
+       return UnscrambleCatalogue(invocation.m_Operands[0], invocation.m_Operands[1]);
+     }},
+    {"", "info", "FILE.bmp", 1, "print what the menu makes of a bitmap file, as JSON",
+     "Loads FILE.bmp as the menu loads a picture and prints, as JSON, whether that worked, the\n"
+     "picture's width and height afterwards (0 and 0 when the file left it empty; 16 and 16,\n"
+     "the new picture's, when the file could not be opened), the colour count the file's header\n"
+     "declares and the messages the menu would show. Exit status 1 when the load failed.\n",
+     [](const tInvocation& invocation) { return ShowBitmapInfo(invocation.m_Operands[0]); }},
+    {"", "render", "(FILE.bmp | --new) OUT.png [--frames K [--frame N]]", 2,
+     "draw a bitmap file as the menu draws it, into a PNG file",
+     "Loads FILE.bmp as the menu loads a picture and draws all of it at its natural size onto\n"
+     "a black surface of that size, written to OUT.png (replaced whole or left as it was).\n"
+     "--new draws a newly made picture instead of a file's: the 16 by 16 grey ramp.\n"
+     "--frames K takes the picture as a strip of K frames stacked from the top (K at least 1)\n"
+     "and draws only frame N (from 0, default 0) onto a surface one frame tall.\n"
+     "A load that fails prints the menu's messages on standard error, writes nothing and\n"
+     "exits with status 1.\n",
+     Render, kRenderOptions},
 };
+
+bool IsStandalone(const tCommand& command) {
+  return command.m_Group[0] == '\0';
+}
 
 // The commands a usage text covers: all of them, one group's, or a single one.
 struct tScope {
@@ -52,7 +127,8 @@ struct tScope {
 };
 
 void PrintCommandLine(FILE* out, const tCommand& command) {
-  std::fprintf(out, "kdtool %s %s %s", command.m_Group, command.m_Name, command.m_Operands);
+  std::fprintf(out, "kdtool %s%s%s %s", command.m_Group, IsStandalone(command) ? "" : " ",
+               command.m_Name, command.m_Operands);
 }
 
 void PrintUsage(FILE* out, const tScope& scope) {
@@ -62,8 +138,14 @@ void PrintUsage(FILE* out, const tScope& scope) {
     std::fprintf(out, "\n\n%s", scope.m_Command->m_Details);
     return;
   }
-  std::fprintf(out, "Usage: kdtool %s COMMAND ARGUMENTS...\n\nCommands:\n",
-               scope.m_Group.empty() ? "GROUP" : std::string(scope.m_Group).c_str());
+  if (scope.m_Group.empty()) {
+    std::fprintf(out,
+                 "Usage: kdtool GROUP COMMAND ARGUMENTS...\n       kdtool COMMAND "
+                 "ARGUMENTS...\n\nCommands:\n");
+  } else {
+    std::fprintf(out, "Usage: kdtool %s COMMAND ARGUMENTS...\n\nCommands:\n",
+                 std::string(scope.m_Group).c_str());
+  }
   for (const tCommand& command : kCommands) {
     if (scope.m_Group.empty() || scope.m_Group == command.m_Group) {
       std::fprintf(out, "  ");
@@ -80,12 +162,44 @@ int UsageError(const std::string& message, const tScope& scope) {
   return kUsageError;
 }
 
+// An option as given: its value is what followed it (or stood after its "="), none for a flag
+// or when nothing followed.
+struct tGivenOption {
+  std::string m_Name;
+  std::optional<std::string> m_Value;
+};
+
 struct tArguments {
   bool m_Help = false;
-  std::optional<std::string> m_UnknownOption;
+  std::vector<tGivenOption> m_Options;
   // Command words and operands; "--" makes every later argument one, whatever it starts with.
   std::vector<std::string> m_Words;
 };
+
+// The option of that name that some command takes, whichever; null when none does.
+const tOption* FindAnyOption(std::string_view name) {
+  for (const tCommand& command : kCommands) {
+    for (const tOption& option : command.m_Options) {
+      if (name == option.m_Name) {
+        return &option;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// "--name=value" or "--name", with the argument after it as the value of an option that takes one.
+tGivenOption ParseOption(const std::string& argument, int argc, char** argv, int& i) {
+  size_t equals = argument.find('=');
+  if (equals != std::string::npos) {
+    return {argument.substr(0, equals), argument.substr(equals + 1)};
+  }
+  const tOption* option = FindAnyOption(argument);
+  if (option != nullptr && option->m_Value != nullptr && i + 1 < argc) {
+    return {argument, argv[++i]};
+  }
+  return {argument, std::nullopt};
+}
 
 tArguments Parse(int argc, char** argv) {
   tArguments arguments;
@@ -98,8 +212,8 @@ tArguments Parse(int argc, char** argv) {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       arguments.m_Help = true;
-    } else if (!arguments.m_UnknownOption) {
-      arguments.m_UnknownOption = argument;
+    } else {
+      arguments.m_Options.push_back(ParseOption(argument, argc, argv, i));
     }
   }
   return arguments;
@@ -107,7 +221,7 @@ tArguments Parse(int argc, char** argv) {
 
 bool IsGroup(std::string_view word) {
   for (const tCommand& command : kCommands) {
-    if (word == command.m_Group) {
+    if (!IsStandalone(command) && word == command.m_Group) {
       return true;
     }
   }
@@ -123,9 +237,18 @@ const tCommand* FindCommand(std::string_view group, std::string_view name) {
   return nullptr;
 }
 
-// The scope the command words name; an error message when they name nothing known.
-std::optional<std::string> ResolveScope(const std::vector<std::string>& words, tScope& scope) {
+// The scope the command words name, and how many words that took; an error message when they
+// name nothing known.
+std::optional<std::string> ResolveScope(const std::vector<std::string>& words, tScope& scope,
+                                        size_t& commandWords) {
+  commandWords = 0;
   if (words.empty()) {
+    return std::nullopt;
+  }
+  if (const tCommand* standalone = FindCommand("", words[0]);
+      standalone != nullptr && !words[0].empty()) {
+    scope.m_Command = standalone;
+    commandWords = 1;
     return std::nullopt;
   }
   if (!IsGroup(words[0])) {
@@ -139,16 +262,91 @@ std::optional<std::string> ResolveScope(const std::vector<std::string>& words, t
   if (scope.m_Command == nullptr) {
     return "unknown command '" + words[0] + " " + words[1] + "'";
   }
+  commandWords = 2;
   return std::nullopt;
+}
+
+const tOption* FindOption(const tScope& scope, std::string_view name) {
+  if (scope.m_Command == nullptr) {
+    return nullptr;
+  }
+  for (const tOption& option : scope.m_Command->m_Options) {
+    if (name == option.m_Name) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+// The first option the command does not take; none when it takes them all.
+std::optional<std::string> UnknownOption(const tArguments& arguments, const tScope& scope) {
+  for (const tGivenOption& given : arguments.m_Options) {
+    if (FindOption(scope, given.m_Name) == nullptr) {
+      return given.m_Name;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> WholeNumber(const std::string& text) {
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Turns the given options into the invocation's; an error message when one is given wrongly.
+std::optional<std::string> TakeOptions(const tArguments& arguments, const tScope& scope,
+                                       tInvocation& invocation) {
+  for (const tGivenOption& given : arguments.m_Options) {
+    const tOption& option = *FindOption(scope, given.m_Name);
+    if (option.m_Value == nullptr) {
+      if (given.m_Value) {
+        return "option '" + given.m_Name + "' takes no value";
+      }
+      invocation.m_Options[given.m_Name] = 0;
+      continue;
+    }
+    if (!given.m_Value) {
+      return "option '" + given.m_Name + "' needs a value " + option.m_Value;
+    }
+    std::optional<int32_t> number = WholeNumber(*given.m_Value);
+    if (!number || *number < option.m_Minimum) {
+      return "option '" + given.m_Name + "' needs a whole number of at least " +
+             std::to_string(option.m_Minimum) + ", not '" + *given.m_Value + "'";
+    }
+    invocation.m_Options[given.m_Name] = *number;
+  }
+  for (const tOption& option : scope.m_Command->m_Options) {
+    if (option.m_Needs != nullptr && invocation.Has(option.m_Name) &&
+        !invocation.Has(option.m_Needs)) {
+      return std::string("option '") + option.m_Name + "' needs '" + option.m_Needs + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+// How many operands the command takes with these options.
+size_t OperandCount(const tCommand& command, const tInvocation& invocation) {
+  size_t count = command.m_OperandCount;
+  for (const tOption& option : command.m_Options) {
+    if (option.m_ReplacesOperand && invocation.Has(option.m_Name)) {
+      --count;
+    }
+  }
+  return count;
 }
 
 int Run(const tArguments& arguments) {
   tScope scope;
-  if (std::optional<std::string> error = ResolveScope(arguments.m_Words, scope)) {
+  size_t commandWords = 0;
+  if (std::optional<std::string> error = ResolveScope(arguments.m_Words, scope, commandWords)) {
     return UsageError(*error, scope);
   }
-  if (arguments.m_UnknownOption) {
-    return UsageError("unknown option '" + *arguments.m_UnknownOption + "'", scope);
+  if (std::optional<std::string> unknown = UnknownOption(arguments, scope)) {
+    return UsageError("unknown option '" + *unknown + "'", scope);
   }
   if (arguments.m_Help) {
     PrintUsage(stdout, scope);
@@ -157,13 +355,18 @@ int Run(const tArguments& arguments) {
   if (scope.m_Command == nullptr) {
     return UsageError("a command is missing", scope);
   }
-  tOperands operands(arguments.m_Words.begin() + 2, arguments.m_Words.end());
-  if (operands.size() != scope.m_Command->m_OperandCount) {
-    return UsageError(operands.size() < scope.m_Command->m_OperandCount ? "arguments are missing"
-                                                                        : "too many arguments",
-                      scope);
+  tInvocation invocation;
+  if (std::optional<std::string> error = TakeOptions(arguments, scope, invocation)) {
+    return UsageError(*error, scope);
   }
-  return scope.m_Command->m_Run(operands);
+  invocation.m_Operands.assign(arguments.m_Words.begin() + commandWords, arguments.m_Words.end());
+  size_t wanted = OperandCount(*scope.m_Command, invocation);
+  if (invocation.m_Operands.size() != wanted) {
+    return UsageError(
+        invocation.m_Operands.size() < wanted ? "arguments are missing" : "too many arguments",
+        scope);
+  }
+  return scope.m_Command->m_Run(invocation);
 }
 
 }  // namespace

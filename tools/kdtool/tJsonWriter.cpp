@@ -71,6 +71,11 @@ void tJsonWriter::Bool(bool value) {
   m_Text += value ? "true" : "false";
 }
 
+void tJsonWriter::Number(int64_t value) {
+  BeginValue();
+  m_Text += std::to_string(value);
+}
+
 void tJsonWriter::Open(char bracket) {
   BeginValue();
   m_Text += bracket;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ class tJsonWriter {
   void Key(std::string_view name);
   void String(std::string_view utf8);
   void Bool(bool value);
+  void Number(int64_t value);
 
   // The document so far, ended by a line end.
   std::string Text() const { return m_Text + "\n"; }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "media/tDib.h"
+
+// A picture of equally tall frames stacked from the top; one frame is drawn at (m_X, m_Y).
+class tDibStrip : public tDib {
+ public:
+  ~tDibStrip() override;
+
+  bool LoadStrip(tPlatform& platform, const std::string& path, int32_t frameCount);
+  void DrawFrame(tSurface& surface, int32_t n);
+  void DrawCurrentFrame(tSurface& surface);
+
+  int32_t m_FrameCount = 1;
+  int32_t m_CurrentFrame = 0;
+  int32_t m_X = 0;
+  int32_t m_Y = 0;
+};
