@@ -2,8 +2,6 @@
 // writes, its exit status, its output and the pixels of the PNG files it writes.
 
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,65 +13,10 @@
 
 #include "platform/tRect.h"
 #include "tests/BitmapFixtures.h"
+#include "tests/KdtoolRunner.h"
 #include "tests/TestSupport.h"
 
 namespace {
-
-struct tRun {
-  int m_Exit = -1;
-  std::string m_Out;
-  std::string m_Err;
-};
-
-// Runs kdtool in the folder with the arguments, standard output and error captured.
-tRun RunKdtool(const std::string& folder, std::vector<std::string> arguments) {
-  tTempDir capture;
-  std::string outPath = capture / "out";
-  std::string errPath = capture / "err";
-  arguments.insert(arguments.begin(), KDTOOL_PATH);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  tRun run;
-  pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(folder.c_str()) != 0 || !std::freopen(outPath.c_str(), "w", stdout) ||
-        !std::freopen(errPath.c_str(), "w", stderr)) {
-      ::_exit(126);
-    }
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    run.m_Exit = WEXITSTATUS(status);
-  }
-  run.m_Out = ReadFile(outPath).value_or("");
-  run.m_Err = ReadFile(errPath).value_or("");
-  return run;
-}
-
-// The JSON without white space between its tokens.
-std::string Compact(const std::string& json) {
-  std::string out;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : json) {
-    if (!inString && (c == ' ' || c == '\n')) {
-      continue;
-    }
-    if (inString) {
-      inString = escaped || c != '"';
-      escaped = !escaped && c == '\\';
-    } else {
-      inString = c == '"';
-    }
-    out += c;
-  }
-  return out;
-}
 
 struct tPng {
   int32_t m_Width = 0;
@@ -117,7 +60,9 @@ class KdtoolPicture : public ::testing::Test {
     WriteFile(m_Dir / name, file.Bytes());
     return m_Dir / name;
   }
-  tRun Run(const std::vector<std::string>& arguments) { return RunKdtool(m_Dir.Path(), arguments); }
+  tRun Run(const std::vector<std::string>& arguments) {
+    return RunKdtool(arguments, {m_Dir.Path(), ""});
+  }
 
   static tBitmapFile TwentyFourBits() {
     tBitmapFile file;
@@ -295,7 +240,7 @@ TEST(KdtoolPictureUsage, BadArgumentsAreUsageErrors) {
       line += argument + " ";
     }
     SCOPED_TRACE(line);
-    tRun run = RunKdtool(dir.Path(), usage.m_Arguments);
+    tRun run = RunKdtool(usage.m_Arguments, {dir.Path(), ""});
     EXPECT_EQ(run.m_Exit, usage.m_Exit);
     const std::string& shown = usage.m_Exit == 0 ? run.m_Out : run.m_Err;
     EXPECT_NE(shown.find(usage.m_Shows), std::string::npos) << shown;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/kdtool/CatalogueCommands.h"
+#include "tools/kdtool/MediaCommands.h"
 #include "tools/kdtool/PictureCommands.h"
 
 namespace {
@@ -98,12 +99,25 @@ const tCommand kCommands[] = {
      [](const tInvocation& invocation) {
        return UnscrambleCatalogue(invocation.m_Operands[0], invocation.m_Operands[1]);
      }},
-    {"", "info", "FILE.bmp", 1, "print what the menu makes of a bitmap file, as JSON",
-     "Loads FILE.bmp as the menu loads a picture and prints, as JSON, whether that worked, the\n"
-     "picture's width and height afterwards (0 and 0 when the file left it empty; 16 and 16,\n"
-     "the new picture's, when the file could not be opened), the colour count the file's header\n"
-     "declares and the messages the menu would show. Exit status 1 when the load failed.\n",
-     [](const tInvocation& invocation) { return ShowBitmapInfo(invocation.m_Operands[0]); }},
+    {"", "info", "FILE.bmp | FILE.wav | FILE.avi", 1,
+     "print what the menu makes of a picture, sound or video file, as JSON",
+     "Prints, as JSON, what the menu makes of FILE: its kind, whether the menu could use it, what\n"
+     "it holds and the messages the menu would show. Exit status 1 when the menu could not.\n"
+     "The file's first bytes tell its kind: a RIFF chunk of form WAVE is a sound, of form AVI a\n"
+     "video, \"BM\" a picture. When they tell none of these (or the file can't be read), a name\n"
+     "ending in .wav or .avi (any letter case) makes it a sound or a video, else a picture.\n"
+     "\n"
+     "A picture is loaded as the menu loads one: its width and height afterwards (0 and 0 when\n"
+     "the file left it empty; 16 and 16, the new picture's, when the file could not be opened)\n"
+     "and the colour count the file's header declares.\n"
+     "A sound is loaded as the menu loads one, on a machine with a sound device: its channels,\n"
+     "rate, block alignment, bits (block alignment x 8 / channels) and length in sample frames\n"
+     "(0 for what could not be read); a refused file gives the message the menu logs, while the\n"
+     "user's Errors.log is left as it was.\n"
+     "A video is opened as the menu's player opens one: its width, height, length in frames,\n"
+     "frames per second and whether it has a sound track of its own (zeros when it can't be\n"
+     "opened, with the text of the menu's \"avi error\" box).\n",
+     [](const tInvocation& invocation) { return ShowFileInfo(invocation.m_Operands[0]); }},
     {"", "render", "(FILE.bmp | --new) OUT.png [--frames K [--frame N]]", 2,
      "draw a bitmap file as the menu draws it, into a PNG file",
      "Loads FILE.bmp as the menu loads a picture and draws all of it at its natural size onto\n"

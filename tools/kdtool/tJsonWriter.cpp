@@ -1,11 +1,15 @@
 #include "tools/kdtool/tJsonWriter.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 constexpr char kIndent[] = "  ";
 constexpr unsigned char kFirstPrintable = 0x20;
+// Room for the shortest form of any double: sign, 17 digits, point and exponent.
+constexpr size_t kMaxRealDigits = 32;
 
 // The short escape JSON has for a control character, or 0 when it has none.
 char ShortEscape(char c) {
@@ -74,6 +78,17 @@ void tJsonWriter::Bool(bool value) {
 void tJsonWriter::Number(int64_t value) {
   BeginValue();
   m_Text += std::to_string(value);
+}
+
+void tJsonWriter::Real(double value) {
+  BeginValue();
+  if (!std::isfinite(value)) {
+    m_Text += "null";
+    return;
+  }
+  char digits[kMaxRealDigits];
+  std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+  m_Text.append(digits, result.ptr);
 }
 
 void tJsonWriter::Open(char bracket) {

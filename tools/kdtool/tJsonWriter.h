@@ -20,6 +20,10 @@ class tJsonWriter {
   void String(std::string_view utf8);
   void Bool(bool value);
   void Number(int64_t value);
+  // A number that may have a fraction, in the fewest digits that read back as the same value
+  // and without a point when it is whole: 10, 29.97002997002997. JSON has no infinity and no
+  // "not a number"; those are written as null.
+  void Real(double value);
 
   // The document so far, ended by a line end.
   std::string Text() const { return m_Text + "\n"; }
