@@ -1,0 +1,85 @@
+#include "render/tInfoText.h"
+
+#include <string_view>
+
+#include "app/Globals.h"
+#include "catalogue/tPage.h"
+#include "media/tDib.h"
+#include "platform/tFont.h"
+#include "platform/tLogFont.h"
+#include "platform/tTextDraw.h"
+#include "render/tItemList.h"
+
+namespace {
+
+// The face name carries the slant; the italic flag stays off.
+const char kFontFace[] = "Arial Italic";
+constexpr int32_t kFontHeight = 15;
+// Lines from the panel's top, broken at blanks, an ampersand drawn as it stands.
+constexpr uint32_t kTextFormat = kDtWordBreak | kDtNoPrefix | kDtExternalLeading;
+// What a freshly made surface holds before anything is drawn into it.
+constexpr tColorRef kFreshSurface = MakeColorRef(0, 0, 0);
+
+std::shared_ptr<tFont> MakeInfoFont() {
+  tLogFont request;
+  request.m_Height = kFontHeight;
+  request.m_Weight = kFwNormal;
+  request.m_CharSet = kDefaultCharset;
+  request.m_OutPrecision = kOutCharacterPrecis;
+  request.m_ClipPrecision = kClipCharacterPrecis;
+  request.m_Quality = kDefaultQuality;
+  request.m_PitchAndFamily = kDefaultPitch | kFfDontCare;
+  request.m_FaceName = kFontFace;
+  return tFont::Create(request);
+}
+
+// The item's text when it has one, else the page's; empty when neither has any. An index that
+// names no item of the page (none, or one the page doesn't have) counts as none.
+std::string_view TextFor(const tPage& page, int32_t index) {
+  if (index >= 0 && static_cast<size_t>(index) < page.m_Items.size()) {
+    const std::string& info = page.m_Items[static_cast<size_t>(index)]->m_Info;
+    if (!info.empty()) {
+      return info;
+    }
+  }
+  return page.m_Info;
+}
+
+}  // namespace
+
+tInfoText::tInfoText() : m_pFont(MakeInfoFont()) {}
+
+tInfoText::~tInfoText() = default;
+
+void tInfoText::Draw(tSurface& surface, const tItemList& list, tDib& background,
+                     const tPalette* pPalette, tPoint pointer) {
+  const tPage* pPage = list.m_pPage;
+  if (pPage == nullptr) {
+    return;
+  }
+  // A selection wins over the pointer.
+  int32_t index = list.ItemAt(pointer);
+  if (list.m_Selected != tItemList::kNoItem) {
+    index = list.m_Selected;
+  }
+  const std::string_view text = TextFor(*pPage, index);
+  if (text.empty()) {
+    background.DrawPart(surface, g_InfoTextRect, g_InfoTextRect);
+    return;
+  }
+  // Without its font the panel is left as it was.
+  if (m_pFont == nullptr) {
+    return;
+  }
+  if (m_MemDC.Width() != g_InfoTextRect.Width() || m_MemDC.Height() != g_InfoTextRect.Height()) {
+    m_MemDC = tSurface(g_InfoTextRect.Width(), g_InfoTextRect.Height());
+  }
+  m_MemDC.SelectPalette(pPalette);
+  m_MemDC.RealizePalette();
+  // The surface is kept between drawings but must show what a fresh one would, also where the
+  // picture doesn't reach.
+  m_MemDC.Fill(m_MemDC.Bounds(), kFreshSurface);
+  background.DrawPart(m_MemDC, g_InfoTextRect, m_MemDC.Bounds());
+  DrawText(m_MemDC, *m_pFont, text, m_MemDC.Bounds(), kTextFormat, kTextColor);
+  surface.Copy(g_InfoTextRect, m_MemDC, 0, 0);
+}
