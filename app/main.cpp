@@ -1,64 +1,246 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "catalogue/Catalogue.h"
+#include "app/tAnyError.h"
+#include "app/tMenuApp.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/sdl/tSdlPlatform.h"
+#include "platform/tEvent.h"
 
 namespace {
 
-constexpr char kCataloguePath[] = "_kd_data\\pages.dat";
-constexpr char kStartPage[] = "main";
+constexpr char kVersion[] = "kaderon 12.00.000";
+constexpr int kUsageError = 2;
 
 void PrintUsage(FILE* out) {
-  std::fprintf(out,
-               "usage: kaderon [--headless] [PAGE_ID]\n"
-               "Run from the disc's root folder, the one that holds _kd_data.\n"
-               "  PAGE_ID     the page to start on (default: the intro, then \"%s\")\n"
-               "  --headless  no window: message boxes are printed, nothing is shown\n",
-               kStartPage);
+  std::fputs(
+      "usage: kaderon [options] [page-id [ignored ...]]\n"
+      "Runs the menu of the disc in the current folder (the one that holds _kd_data).\n"
+      "  page-id               the page to start on, without the intro (default: the intro,\n"
+      "                        then the page \"main\")\n"
+      "  -C, --disc DIR        the disc folder to run in\n"
+      "  --settings FILE       the settings store to use\n"
+      "  --headless            a virtual screen, clock, sound and machine: nothing is shown,\n"
+      "                        played or started; every effect goes to the journal\n"
+      "  --script FILE         headless: the script of input to play (- for standard input)\n"
+      "  --journal FILE        headless: where the journal goes (- for standard output)\n"
+      "  --screen WxH          headless: the primary screen's size (default 1024x768)\n"
+      "  --window TITLE        headless: a top-level window with that title exists\n"
+      "  --no-audio            headless: the machine has no sound output\n"
+      "  --help, --version\n"
+      "  --                    ends the options\n",
+      out);
+}
+
+struct tOptions {
+  std::string m_Disc;
+  std::string m_Settings;
+  bool m_Headless = false;
+  std::string m_Script;
+  std::string m_Journal;
+  tPoint m_Screen{1024, 768};
+  std::vector<std::string> m_Windows;
+  bool m_NoAudio = false;
+  std::string m_StartPage;
+  // Options given that only a headless run takes.
+  std::string m_HeadlessOnly;
+};
+
+bool Fail(const std::string& message) {
+  std::fprintf(stderr, "kaderon: %s\n", message.c_str());
+  std::fprintf(stderr, "Try 'kaderon --help'.\n");
+  return false;
+}
+
+bool ParseScreen(const std::string& text, tPoint& screen) {
+  int width = 0;
+  int height = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width <= 0 ||
+      height <= 0 || width > 65535 || height > 65535) {
+    return false;
+  }
+  screen = {width, height};
+  return true;
+}
+
+// Reads the options; false (with the message printed) on a bad one.
+bool ParseOptions(int argc, char** argv, tOptions& options, bool& done) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        return Fail("option " + arg + " needs a value");
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      // The first argument names the start page; the rest are ignored.
+      if (options.m_StartPage.empty()) {
+        options.m_StartPage = arg;
+      }
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help") {
+      PrintUsage(stdout);
+      done = true;
+      return true;
+    } else if (arg == "--version") {
+      std::printf("%s\n", kVersion);
+      done = true;
+      return true;
+    } else if (arg == "-C" || arg == "--disc") {
+      if (!value(options.m_Disc))
+        return false;
+    } else if (arg == "--settings") {
+      if (!value(options.m_Settings))
+        return false;
+    } else if (arg == "--headless") {
+      options.m_Headless = true;
+    } else if (arg == "--script" || arg == "--journal" || arg == "--screen" || arg == "--window") {
+      std::string text;
+      if (!value(text))
+        return false;
+      options.m_HeadlessOnly = arg;
+      if (arg == "--script") {
+        options.m_Script = text;
+      } else if (arg == "--journal") {
+        options.m_Journal = text;
+      } else if (arg == "--window") {
+        options.m_Windows.push_back(text);
+      } else if (!ParseScreen(text, options.m_Screen)) {
+        return Fail("--screen wants WIDTHxHEIGHT, such as 1024x768, not '" + text + "'");
+      }
+    } else if (arg == "--no-audio") {
+      options.m_NoAudio = true;
+      options.m_HeadlessOnly = arg;
+    } else {
+      return Fail("unknown option " + arg);
+    }
+  }
+  if (!options.m_HeadlessOnly.empty() && !options.m_Headless) {
+    return Fail(options.m_HeadlessOnly + " is for headless runs: add --headless");
+  }
+  return true;
+}
+
+// Paths given on the command line count from where kaderon was started, not from the disc.
+std::string FromStart(const std::string& path, const std::string& startFolder) {
+  if (path.empty() || path == "-" || path[0] == '/') {
+    return path;
+  }
+  return startFolder + "/" + path;
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(4096);
+  return ::getcwd(buffer.data(), buffer.size()) != nullptr ? buffer.data() : ".";
+}
+
+bool ReadScript(const std::string& path, std::string& text) {
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return true;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return Fail("can't read the script " + path + ": " + std::strerror(errno));
+  }
+  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The headless machine of the options; null (with the message printed) when the script is bad.
+std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tOptions& options,
+                                                const std::string& startFolder,
+                                                std::ostream* journal) {
+  tHeadlessPlatform::tOptions machine;
+  machine.m_SettingsPath = options.m_Settings;
+  machine.m_NoSoundDevice = options.m_NoAudio;
+  machine.m_ScreenSize = options.m_Screen;
+  machine.m_OtherWindows = options.m_Windows;
+  machine.m_pJournal = journal;
+  if (!options.m_Script.empty()) {
+    std::string text;
+    if (!ReadScript(options.m_Script, text)) {
+      return nullptr;
+    }
+    tScript::tParsed parsed = tScript::Parse(text);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+      std::fprintf(stderr, "kaderon: %s: %s\n", options.m_Script.c_str(), error->c_str());
+      return nullptr;
+    }
+    machine.m_Script = std::get<tScript>(std::move(parsed));
+    machine.m_Script.RebaseFiles(startFolder);
+  }
+  return std::make_unique<tHeadlessPlatform>(std::move(machine));
+}
+
+int RunMenu(tPlatform& platform, const std::string& startPage) {
+  int code = 0;
+  {
+    tMenuApp app(platform);
+    if (app.InitInstance(startPage)) {
+      code = app.Run();
+    }
+  }
+  platform.Report(tEvent("exit", {{"code", int64_t{code}}}));
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  std::string startPage;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      PrintUsage(stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      headless = true;
-    } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-      PrintUsage(stderr);
-      return 2;
-    } else if (startPage.empty()) {
-      // Only the first argument names the start page; the rest are ignored.
-      startPage = argv[i];
-    }
+  tOptions options;
+  bool done = false;
+  if (!ParseOptions(argc, argv, options, done)) {
+    return kUsageError;
   }
-
-  std::unique_ptr<tPlatform> platform;
-  if (headless) {
-    tHeadlessPlatform::tOptions options;
-    options.m_EchoMessageBoxes = true;
-    platform = std::make_unique<tHeadlessPlatform>(options);
-  } else {
-    platform = std::make_unique<tSdlPlatform>();
+  if (done) {
+    return 0;
   }
-
-  // The menu window itself is not built yet: this build reads the catalogue and says what the
-  // menu would show.
-  LoadPages(*platform, kCataloguePath);
-  std::string page = startPage.empty() ? kStartPage : startPage;
-  std::printf("KaderonCD: %zu pages read from %s; the menu would start on page \"%s\"%s.\n",
-              g_Pages.size(), kCataloguePath, page.c_str(),
-              startPage.empty() ? " after the intro" : "");
-  std::printf("KaderonCD: page %s.\n", FindPage(page) ? "found" : "not found");
-  FreePages();
-  return 0;
+  std::string startFolder = CurrentFolder();
+  options.m_Settings = FromStart(options.m_Settings, startFolder);
+  options.m_Script = FromStart(options.m_Script, startFolder);
+  options.m_Journal = FromStart(options.m_Journal, startFolder);
+  std::ofstream journalFile;
+  std::ostream* journal = nullptr;
+  if (options.m_Journal == "-") {
+    journal = &std::cout;
+  } else if (!options.m_Journal.empty()) {
+    journalFile.open(options.m_Journal, std::ios::binary | std::ios::trunc);
+    if (!journalFile) {
+      Fail("can't write the journal " + options.m_Journal + ": " + std::strerror(errno));
+      return kUsageError;
+    }
+    journal = &journalFile;
+  }
+  if (!options.m_Disc.empty() && ::chdir(options.m_Disc.c_str()) != 0) {
+    Fail("can't run in the disc folder " + options.m_Disc + ": " + std::strerror(errno));
+    return kUsageError;
+  }
+  try {
+    if (options.m_Headless) {
+      std::unique_ptr<tHeadlessPlatform> platform = MakeHeadless(options, startFolder, journal);
+      return platform ? RunMenu(*platform, options.m_StartPage) : kUsageError;
+    }
+    tSdlPlatform platform(".", options.m_Settings);
+    return RunMenu(platform, options.m_StartPage);
+  } catch (const tAnyError& error) {
+    // The text is in the error log already.
+    std::fprintf(stderr, "kaderon: %s", error.message);
+    return 1;
+  }
 }

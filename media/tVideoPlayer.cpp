@@ -25,6 +25,7 @@ void tVideoPlayer::OpenVideo(tVideoOwner& owner, const std::string& aviPath,
   // One video at a time: the intro and a page's video may meet here.
   CloseVideo();
   m_pOwner = &owner;
+  m_Platform.Report(tEvent("video", {{"op", "open"}, {"file", aviPath}, {"soundtrack", wavPath}}));
   if (OpenDevice(aviPath)) {
     MakeVideoSound(aviPath);
   }
@@ -144,6 +145,11 @@ void tVideoPlayer::StartPicture(const tRect& area, bool onScreen, bool notify) {
   // Full screen gives the screen back when the video ends.
   m_HideAtEnd = m_Mode == tVideoMode::FullScreen;
   m_StartMs = m_pOwner->Clock().NowMs();
+  m_Platform.Report(tEvent("video", {{"op", "play"},
+                                     {"left", area.left},
+                                     {"top", area.top},
+                                     {"right", area.right},
+                                     {"bottom", area.bottom}}));
   if (m_pVideoSound) {
     m_pVideoSound->SetCurrentPosition(0);
     m_pVideoSound->Play(false);
@@ -165,6 +171,9 @@ bool tVideoPlayer::IsPlaying() const {
 }
 
 void tVideoPlayer::CloseVideo() {
+  if (m_pDevice) {
+    m_Platform.Report(tEvent("video", {{"op", "close"}}));
+  }
   StopPicture();
   m_pVideoSound.reset();
   m_pDevice.reset();

@@ -5,8 +5,10 @@
 
 #include "platform/tClock.h"
 #include "platform/tDiscFiles.h"
+#include "platform/tEvent.h"
 #include "platform/tSettingsStore.h"
 #include "platform/tSoundDevice.h"
+#include "platform/tWindow.h"
 
 // Everything the menu asks of the machine. One backend is chosen at start (the real one on
 // SDL2, or the headless one) and handed down to whoever needs the machine.
@@ -27,4 +29,22 @@ class tPlatform {
   // sound device of the menu's. Nothing is heard, and nothing said, when the machine has no
   // sound output or the file can't be played.
   virtual void PlaySoundFile(const std::string& windowsPath) = 0;
+
+  // The menu's window, hidden, at rect on the screen, delivering its messages to handler.
+  virtual std::unique_ptr<tWindow> CreateMainWindow(const std::string& title, const tRect& rect,
+                                                    tWindowHandler& handler) = 0;
+  // Delivers the window's messages until it is destroyed.
+  virtual void RunMessageLoop(tWindow& window) = 0;
+  // Whether a top-level window with exactly this title exists (any program's).
+  virtual bool FindWindow(const std::string& title) = 0;
+  // The primary screen's size in pixels.
+  virtual tPoint ScreenSize() = 0;
+  // The pointer's position on the screen.
+  virtual tPoint GetCursorPos() = 0;
+  // The colours of every later message box and dialog.
+  virtual void SetDialogColors(tColorRef background, tColorRef text) = 0;
+  virtual void SetFontSmoothing(bool on) = 0;
+  // An effect worth telling: a headless run writes it to its journal, the real machine ignores
+  // it (what it does shows for itself).
+  virtual void Report(const tEvent& event) = 0;
 };

@@ -1,17 +1,38 @@
 #include "platform/headless/tHeadlessPlatform.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/headless/tHeadlessWindow.h"
 #include "platform/headless/tVirtualSoundDevice.h"
 #include "platform/tWaveFile.h"
+
+namespace {
+
+constexpr tColorRef kWhite = MakeColorRef(255, 255, 255);
+constexpr tColorRef kBlack = MakeColorRef(0, 0, 0);
+constexpr size_t kHexColorSize = sizeof "#RRGGBB";
+
+std::string HexColor(tColorRef color) {
+  char text[kHexColorSize];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
+  return text;
+}
+
+}  // namespace
 
 tHeadlessPlatform::tHeadlessPlatform(tOptions options)
     : m_Options(std::move(options)),
       m_Files(m_Options.m_DiscRoot),
-      m_Settings(m_Options.m_SettingsPath) {}
+      m_Journal(m_Clock, m_Options.m_pJournal),
+      m_Store(m_Options.m_SettingsPath),
+      m_Settings(m_Store, m_Journal) {}
+
+tHeadlessPlatform::~tHeadlessPlatform() = default;
 
 void tHeadlessPlatform::MessageBox(const std::string& caption, const std::string& text) {
   m_MessageBoxes.push_back({caption, text});
+  Report(tEvent("message", {{"caption", caption}, {"text", text}, {"colors", DialogColorsName()}}));
   if (m_Options.m_EchoMessageBoxes) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
@@ -22,7 +43,7 @@ std::unique_ptr<tSoundDevice> tHeadlessPlatform::OpenSoundDevice() {
   if (m_Options.m_NoSoundDevice) {
     return nullptr;
   }
-  return std::make_unique<tVirtualSoundDevice>(m_Clock, m_SoundEvents);
+  return std::make_unique<tVirtualSoundDevice>(m_Clock, m_SoundEvents, &m_Journal);
 }
 
 void tHeadlessPlatform::PlaySoundFile(const std::string& windowsPath) {
@@ -37,4 +58,157 @@ void tHeadlessPlatform::PlaySoundFile(const std::string& windowsPath) {
     return;
   }
   m_SoundEvents.push_back("sound file " + windowsPath);
+  Report(tEvent("playsound", {{"file", windowsPath}}));
+}
+
+std::unique_ptr<tWindow> tHeadlessPlatform::CreateMainWindow(const std::string& title,
+                                                             const tRect& rect,
+                                                             tWindowHandler& handler) {
+  return std::make_unique<tHeadlessWindow>(*this, title, rect, handler);
+}
+
+void tHeadlessPlatform::RunMessageLoop(tWindow& window) {
+  auto* headless = dynamic_cast<tHeadlessWindow*>(&window);
+  if (headless == nullptr) {
+    return;
+  }
+  tHeadlessWindow& live = *headless;
+  // What creation left waiting comes before the first command.
+  FinishStep(live);
+  const std::vector<tScriptCommand>& commands = m_Options.m_Script.Commands();
+  while (!live.IsDestroyed() && m_NextCommand < commands.size()) {
+    Play(live, commands[m_NextCommand++]);
+  }
+  if (!live.IsDestroyed()) {
+    // The script is over and the menu still runs: the desktop closes it. A menu that stays
+    // after that is left as it is; nothing more would ever reach it.
+    live.DeliverClose();
+    FinishStep(live);
+  }
+}
+
+bool tHeadlessPlatform::FindWindow(const std::string& title) {
+  const std::vector<std::string>& others = m_Options.m_OtherWindows;
+  if (std::find(others.begin(), others.end(), title) != others.end()) {
+    return true;
+  }
+  return std::any_of(m_Windows.begin(), m_Windows.end(), [&](const tHeadlessWindow* window) {
+    return !window->IsDestroyed() && window->Title() == title;
+  });
+}
+
+void tHeadlessPlatform::SetDialogColors(tColorRef background, tColorRef text) {
+  m_DialogColors.emplace(background, text);
+}
+
+std::optional<tHeadlessPlatform::tScriptedAnswer> tHeadlessPlatform::TakeAnswer() {
+  if (m_Answers.empty()) {
+    return std::nullopt;
+  }
+  tScriptedAnswer answer = std::move(m_Answers.front());
+  m_Answers.pop_front();
+  return answer;
+}
+
+void tHeadlessPlatform::AddWindow(tHeadlessWindow& window) {
+  m_Windows.push_back(&window);
+}
+
+void tHeadlessPlatform::RemoveWindow(tHeadlessWindow& window) {
+  std::erase(m_Windows, &window);
+}
+
+void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& command) {
+  using tKind = tScriptCommand::tKind;
+  switch (command.m_Kind) {
+    case tKind::Tick:
+      for (int64_t tick = 0; tick < command.m_Number && !window.IsDestroyed(); ++tick) {
+        Advance(window, kTickMs);
+      }
+      return;
+    case tKind::Wait:
+      Advance(window, static_cast<uint64_t>(command.m_Number));
+      return;
+    case tKind::Move:
+      MovePointer(window, command.m_Point);
+      window.DeliverMouseMove(command.m_Point);
+      break;
+    case tKind::Press:
+      MovePointer(window, command.m_Point);
+      window.DeliverButtonDown(command.m_Point);
+      break;
+    case tKind::Release:
+      MovePointer(window, command.m_Point);
+      window.DeliverButtonUp(command.m_Point);
+      break;
+    case tKind::Click:
+      MovePointer(window, command.m_Point);
+      window.DeliverButtonDown(command.m_Point);
+      FinishStep(window);
+      window.DeliverButtonUp(command.m_Point);
+      break;
+    case tKind::Wheel:
+      window.DeliverWheel(static_cast<int32_t>(command.m_Number), ClientPointer(window));
+      break;
+    case tKind::Key:
+      window.DeliverKey(static_cast<uint32_t>(command.m_Number));
+      break;
+    case tKind::Answer:
+      m_Answers.push_back({false, command.m_Text});
+      return;
+    case tKind::GiveUp:
+      m_Answers.push_back({true, {}});
+      return;
+    case tKind::Shell:
+      m_ShellResult = static_cast<int32_t>(command.m_Number);
+      return;
+    case tKind::Screenshot:
+      Screenshot(window, command.m_Text);
+      return;
+    case tKind::Close:
+      window.DeliverClose();
+      break;
+  }
+  FinishStep(window);
+}
+
+void tHeadlessPlatform::FinishStep(tHeadlessWindow& window) {
+  window.DeliverQueued();
+  window.DeliverDueTimers(m_Clock.NowMs());
+  window.DeliverIdle();
+}
+
+void tHeadlessPlatform::Advance(tHeadlessWindow& window, uint64_t ms) {
+  m_Clock.Advance(ms);
+  FinishStep(window);
+}
+
+void tHeadlessPlatform::MovePointer(const tHeadlessWindow& window, tPoint client) {
+  tRect rect = window.WindowRect();
+  m_CursorPos = {rect.left + client.x, rect.top + client.y};
+}
+
+tPoint tHeadlessPlatform::ClientPointer(const tHeadlessWindow& window) const {
+  tRect rect = window.WindowRect();
+  return {m_CursorPos.x - rect.left, m_CursorPos.y - rect.top};
+}
+
+void tHeadlessPlatform::Screenshot(const tHeadlessWindow& window, const std::string& path) {
+  if (window.Screenshot().WritePng(path)) {
+    return;
+  }
+  m_ScriptFailures.push_back("can't write the screenshot " + path);
+  std::fprintf(stderr, "kaderon: %s\n", m_ScriptFailures.back().c_str());
+  std::fflush(stderr);
+}
+
+std::string tHeadlessPlatform::DialogColorsName() const {
+  if (!m_DialogColors) {
+    return "default";
+  }
+  auto [background, text] = *m_DialogColors;
+  if (background == kBlack && text == kWhite) {
+    return "white-on-black";
+  }
+  return HexColor(text) + "-on-" + HexColor(background);
 }

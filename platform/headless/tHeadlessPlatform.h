@@ -1,18 +1,35 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/headless/tJournal.h"
+#include "platform/headless/tJournalingSettings.h"
+#include "platform/headless/tScript.h"
 #include "platform/headless/tVirtualClock.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
 #include "platform/tRegStore.h"
 
-// The machine without a screen: message boxes are recorded and answered at once, the settings
-// live in memory (or in a file when one is named), the disc is a real folder.
+class tHeadlessWindow;
+
+// The machine without a screen: a virtual screen, clock, sound device and desktop. Message
+// boxes are recorded and answered at once, the settings live in memory (or in a file when one
+// is named), the disc is a real folder, and the window's messages come from a script. Every
+// effect is written to the journal.
 class tHeadlessPlatform : public tPlatform {
  public:
+  // What the shell's open returns until the script says otherwise: a success.
+  static constexpr int32_t kDefaultShellResult = 42;
+  // The virtual time of one timer tick of the script.
+  static constexpr uint64_t kTickMs = 25;
+
   struct tOptions {
     std::string m_DiscRoot = ".";
     // Empty: settings in memory for this run only.
@@ -21,6 +38,14 @@ class tHeadlessPlatform : public tPlatform {
     bool m_EchoMessageBoxes = false;
     // A machine without sound output: no sound device, no sound file played.
     bool m_NoSoundDevice = false;
+    // The primary screen's size.
+    tPoint m_ScreenSize{1024, 768};
+    // The titles of other programs' top-level windows that exist.
+    std::vector<std::string> m_OtherWindows;
+    // What happens while the message loop runs.
+    tScript m_Script;
+    // Where the journal's lines go as they are written, besides JournalLines(); not owned.
+    std::ostream* m_pJournal = nullptr;
   };
 
   struct tMessageBoxRecord {
@@ -28,26 +53,89 @@ class tHeadlessPlatform : public tPlatform {
     std::string m_Text;
   };
 
+  // The reply to one password question, in the order the script gave them.
+  struct tScriptedAnswer {
+    bool m_GiveUp = false;
+    std::string m_Text;
+    bool operator==(const tScriptedAnswer&) const = default;
+  };
+
   explicit tHeadlessPlatform(tOptions options);
+  ~tHeadlessPlatform() override;
 
   void MessageBox(const std::string& caption, const std::string& text) override;
   tSettingsStore& Settings() override { return m_Settings; }
   const tDiscFiles& Files() const override { return m_Files; }
   tVirtualClock& Clock() override { return m_Clock; }
-  // A device playing by the virtual clock, telling its plays and stops to SoundEvents().
+  // A device playing by the virtual clock, telling its plays and stops to the journal.
   std::unique_ptr<tSoundDevice> OpenSoundDevice() override;
-  // Tells the file as played ("sound file PATH") and returns at once, when it could be played.
+  // Tells the file as played and returns at once, when it could be played.
   void PlaySoundFile(const std::string& windowsPath) override;
 
+  // A tHeadlessWindow.
+  std::unique_ptr<tWindow> CreateMainWindow(const std::string& title, const tRect& rect,
+                                            tWindowHandler& handler) override;
+  // Plays the script's commands, each with what it causes, until the script ends or the window
+  // is destroyed. A window that outlives the script is sent the desktop's close command.
+  void RunMessageLoop(tWindow& window) override;
+  // The other windows of the options, and the headless windows not yet destroyed.
+  bool FindWindow(const std::string& title) override;
+  tPoint ScreenSize() override { return m_Options.m_ScreenSize; }
+  // Where the script's pointer last was, on the screen; (0, 0) before it was anywhere.
+  tPoint GetCursorPos() override { return m_CursorPos; }
+  void SetDialogColors(tColorRef background, tColorRef text) override;
+  // Nothing to smooth without a screen.
+  void SetFontSmoothing(bool) override {}
+  void Report(const tEvent& event) override { m_Journal.Write(event); }
+
   const std::vector<tMessageBoxRecord>& MessageBoxes() const { return m_MessageBoxes; }
-  // What the sounds did, one line each, oldest first.
+  // What the sounds did, one line each, oldest first, with the byte each started from or
+  // stopped at (which the journal leaves out).
   const std::vector<std::string>& SoundEvents() const { return m_SoundEvents; }
+  const std::vector<std::string>& JournalLines() const { return m_Journal.Lines(); }
+  // False once a journal line could not be written to its output.
+  bool JournalOk() const { return m_Journal.Ok(); }
+  // What the script asked for that could not be done (a screenshot that could not be written),
+  // one text each; each is also printed on standard error.
+  const std::vector<std::string>& ScriptFailures() const { return m_ScriptFailures; }
+
+  // The replies to password questions the script has given so far and no question has taken.
+  const std::deque<tScriptedAnswer>& Answers() const { return m_Answers; }
+  // The reply to the question asked now; none when the script has given none.
+  std::optional<tScriptedAnswer> TakeAnswer();
+  // What the shell's open returns now.
+  int32_t ShellResult() const { return m_ShellResult; }
 
  private:
+  friend class tHeadlessWindow;
+
+  void AddWindow(tHeadlessWindow& window);
+  void RemoveWindow(tHeadlessWindow& window);
+
+  void Play(tHeadlessWindow& window, const tScriptCommand& command);
+  // What follows each command: the queued messages, the timers that came due, the pause.
+  void FinishStep(tHeadlessWindow& window);
+  void Advance(tHeadlessWindow& window, uint64_t ms);
+  // Puts the pointer at a client point of the window.
+  void MovePointer(const tHeadlessWindow& window, tPoint client);
+  tPoint ClientPointer(const tHeadlessWindow& window) const;
+  void Screenshot(const tHeadlessWindow& window, const std::string& path);
+  std::string DialogColorsName() const;
+
   tOptions m_Options;
   tDiscFiles m_Files;
-  tRegStore m_Settings;
   tVirtualClock m_Clock;
+  tJournal m_Journal;
+  tRegStore m_Store;
+  tJournalingSettings m_Settings;
   std::vector<tMessageBoxRecord> m_MessageBoxes;
   std::vector<std::string> m_SoundEvents;
+  std::vector<std::string> m_ScriptFailures;
+  // The dialog colours, background then text; none while the machine's own are used.
+  std::optional<std::pair<tColorRef, tColorRef>> m_DialogColors;
+  std::vector<tHeadlessWindow*> m_Windows;
+  size_t m_NextCommand = 0;
+  tPoint m_CursorPos;
+  std::deque<tScriptedAnswer> m_Answers;
+  int32_t m_ShellResult = kDefaultShellResult;
 };

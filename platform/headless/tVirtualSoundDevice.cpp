@@ -11,10 +11,11 @@ constexpr uint64_t kMsPerSecond = 1000;
 // A buffer that knows where it stands from when it was last started and the clock's time now.
 class tVirtualSoundDevice::tBuffer : public tSoundBuffer {
  public:
-  tBuffer(const tClock& clock, std::vector<std::string>& events, const tPcmFormat& format,
-          size_t bytes, std::string name)
+  tBuffer(const tClock& clock, std::vector<std::string>& trace, tJournal* journal,
+          const tPcmFormat& format, size_t bytes, std::string name)
       : m_Clock(clock),
-        m_Events(events),
+        m_Trace(trace),
+        m_pJournal(journal),
         m_Name(std::move(name)),
         m_BlockAlign(format.m_BlockAlign),
         m_SamplesPerSec(format.m_SamplesPerSec),
@@ -82,12 +83,16 @@ class tVirtualSoundDevice::tBuffer : public tSoundBuffer {
   }
 
   void Tell(const char* what, const char* where) {
-    m_Events.push_back(std::string("sound ") + what + " " + m_Name + " " + where + " " +
-                       std::to_string(m_StartFrame * m_BlockAlign));
+    m_Trace.push_back(std::string("sound ") + what + " " + m_Name + " " + where + " " +
+                      std::to_string(m_StartFrame * m_BlockAlign));
+    if (m_pJournal != nullptr) {
+      m_pJournal->Write(tEvent("sound", {{"op", what}, {"file", m_Name}}));
+    }
   }
 
   const tClock& m_Clock;
-  std::vector<std::string>& m_Events;
+  std::vector<std::string>& m_Trace;
+  tJournal* m_pJournal;
   std::string m_Name;
   uint32_t m_BlockAlign;
   uint64_t m_SamplesPerSec;
@@ -99,8 +104,9 @@ class tVirtualSoundDevice::tBuffer : public tSoundBuffer {
   uint64_t m_StartMs = 0;
 };
 
-tVirtualSoundDevice::tVirtualSoundDevice(const tClock& clock, std::vector<std::string>& events)
-    : m_Clock(clock), m_Events(events) {}
+tVirtualSoundDevice::tVirtualSoundDevice(const tClock& clock, std::vector<std::string>& trace,
+                                         tJournal* journal)
+    : m_Clock(clock), m_Trace(trace), m_pJournal(journal) {}
 
 std::unique_ptr<tSoundBuffer> tVirtualSoundDevice::CreateBuffer(const tPcmFormat& format,
                                                                 const uint8_t* samples,
@@ -109,5 +115,5 @@ std::unique_ptr<tSoundBuffer> tVirtualSoundDevice::CreateBuffer(const tPcmFormat
   if (samples == nullptr || !CanHold(format, bytes)) {
     return nullptr;
   }
-  return std::make_unique<tBuffer>(m_Clock, m_Events, format, bytes, name);
+  return std::make_unique<tBuffer>(m_Clock, m_Trace, m_pJournal, format, bytes, name);
 }

@@ -3,29 +3,90 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <type_traits>
 
+#include "platform/Debug.h"
+#include "platform/Environment.h"
+#include "platform/sdl/tSdlFocusedSoundDevice.h"
+#include "platform/sdl/tSdlMessageBox.h"
 #include "platform/sdl/tSdlSoundDevice.h"
+#include "platform/sdl/tSdlWindow.h"
+#include "platform/sdl/tX11WindowFinder.h"
 #include "platform/tCodePage.h"
 #include "platform/tWaveFile.h"
 
-tSdlPlatform::tSdlPlatform(std::string discRoot)
-    : m_Files(std::move(discRoot)), m_Settings(tRegStore::DefaultPath()) {}
+namespace {
 
-tSdlPlatform::~tSdlPlatform() = default;
+constexpr char kTraceVariable[] = "KADERON_TRACE";
+constexpr int kPrimaryDisplay = 0;
+
+// One effect as a line of text: its name, then name=value for each field.
+std::string DescribeEvent(const tEvent& event) {
+  std::string line = "event " + event.m_Name;
+  for (const auto& [name, value] : event.m_Fields) {
+    line += " " + name + "=";
+    std::visit(
+        [&line](const auto& item) {
+          using tItem = std::decay_t<decltype(item)>;
+          if constexpr (std::is_same_v<tItem, std::string>) {
+            line += "\"" + tCodePage::ToUtf8(item) + "\"";
+          } else if constexpr (std::is_same_v<tItem, bool>) {
+            line += item ? "true" : "false";
+          } else {
+            line += std::to_string(item);
+          }
+        },
+        value);
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+tSdlPlatform::tSdlPlatform(std::string discRoot, const std::string& settingsPath)
+    : m_Files(std::move(discRoot)),
+      m_Settings(settingsPath.empty() ? tRegStore::DefaultPath() : settingsPath) {}
+
+tSdlPlatform::~tSdlPlatform() {
+  if (m_VideoReady) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+bool tSdlPlatform::InitVideo() {
+  if (!m_VideoReady) {
+    m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  return m_VideoReady;
+}
+
+tPoint tSdlPlatform::ScreenOrigin() {
+  SDL_Rect bounds{};
+  if (!InitVideo() || SDL_GetDisplayBounds(kPrimaryDisplay, &bounds) != 0) {
+    return {};
+  }
+  return {bounds.x, bounds.y};
+}
+
+SDL_Window* tSdlPlatform::MainWindow() const {
+  return m_MainWindowLife.expired() ? nullptr : m_pMainWindow->SdlWindow();
+}
 
 void tSdlPlatform::MessageBox(const std::string& caption, const std::string& text) {
-  // SDL shows UTF-8; the system's texts are Windows-1252.
-  std::string utf8Caption = tCodePage::ToUtf8(caption);
-  std::string utf8Text = tCodePage::ToUtf8(text);
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(),
-                               nullptr) != 0) {
+  if (!tSdlMessageBox::Show(MainWindow(), caption, text, m_DialogColors)) {
     // No display to show it on: the text still reaches the user's terminal.
-    std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+    std::string utf8 = tCodePage::ToUtf8(caption) + ": " + tCodePage::ToUtf8(text);
+    std::fprintf(stderr, "%s\n", utf8.c_str());
   }
 }
 
 std::unique_ptr<tSoundDevice> tSdlPlatform::OpenSoundDevice() {
-  return tSdlSoundDevice::Open();
+  std::unique_ptr<tSoundDevice> device = tSdlSoundDevice::Open();
+  if (!device) {
+    return nullptr;
+  }
+  // The menu is heard only while its window has the focus.
+  return std::make_unique<tSdlFocusedSoundDevice>(std::move(device), m_pSoundFocus);
 }
 
 void tSdlPlatform::PlaySoundFile(const std::string& windowsPath) {
@@ -35,4 +96,59 @@ void tSdlPlatform::PlaySoundFile(const std::string& windowsPath) {
     return;
   }
   tSdlSoundDevice::PlayToEnd(wave.Format(), wave.Samples().data(), wave.Samples().size());
+}
+
+std::unique_ptr<tWindow> tSdlPlatform::CreateMainWindow(const std::string& title, const tRect& rect,
+                                                        tWindowHandler& handler) {
+  std::unique_ptr<tSdlWindow> window =
+      tSdlWindow::Create(title, rect, handler, m_Clock, m_pSoundFocus);
+  if (window) {
+    m_pMainWindow = window.get();
+    m_MainWindowLife = window->Life();
+  }
+  return window;
+}
+
+void tSdlPlatform::RunMessageLoop(tWindow& window) {
+  if (auto* sdlWindow = dynamic_cast<tSdlWindow*>(&window)) {
+    sdlWindow->RunMessageLoop();
+  }
+}
+
+bool tSdlPlatform::FindWindow(const std::string& title) {
+  return tX11WindowFinder::Exists(tCodePage::ToUtf8(title));
+}
+
+tPoint tSdlPlatform::ScreenSize() {
+  SDL_Rect bounds{};
+  if (!InitVideo() || SDL_GetDisplayBounds(kPrimaryDisplay, &bounds) != 0) {
+    return {};
+  }
+  return {bounds.w, bounds.h};
+}
+
+tPoint tSdlPlatform::GetCursorPos() {
+  tPoint origin = ScreenOrigin();
+  // SDL keeps the desktop position it saw last, which misses a pointer moved by a warp: the X
+  // server knows where the pointer is now.
+  std::optional<tPoint> position = m_Pointer.Position();
+  if (!position) {
+    position.emplace();
+    SDL_GetGlobalMouseState(&position->x, &position->y);
+  }
+  return {position->x - origin.x, position->y - origin.y};
+}
+
+void tSdlPlatform::SetDialogColors(tColorRef background, tColorRef text) {
+  m_DialogColors = tSdlDialogColors{background, text};
+}
+
+void tSdlPlatform::SetFontSmoothing(bool) {
+  // The menu's text is always drawn smoothed; the desktop's setting is left alone.
+}
+
+void tSdlPlatform::Report(const tEvent& event) {
+  if (GetEnvironmentValue(kTraceVariable) != nullptr) {
+    OutputDebugText(DescribeEvent(event).c_str());
+  }
 }

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/sdl/tSdlDialogColors.h"
+#include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/sdl/tSteadyClock.h"
+#include "platform/sdl/tX11Pointer.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
 #include "platform/tRegStore.h"
 
+struct SDL_Window;
+class tSdlWindow;
+
 // The real machine: SDL2 for what is shown, the user's settings file, the disc folder.
 class tSdlPlatform : public tPlatform {
  public:
-  explicit tSdlPlatform(std::string discRoot = ".");
+  // settingsPath empty: the user's own settings file.
+  explicit tSdlPlatform(std::string discRoot = ".", const std::string& settingsPath = "");
   ~tSdlPlatform() override;
 
   void MessageBox(const std::string& caption, const std::string& text) override;
@@ -21,8 +29,38 @@ class tSdlPlatform : public tPlatform {
   std::unique_ptr<tSoundDevice> OpenSoundDevice() override;
   void PlaySoundFile(const std::string& windowsPath) override;
 
+  std::unique_ptr<tWindow> CreateMainWindow(const std::string& title, const tRect& rect,
+                                            tWindowHandler& handler) override;
+  void RunMessageLoop(tWindow& window) override;
+  bool FindWindow(const std::string& title) override;
+  tPoint ScreenSize() override;
+  tPoint GetCursorPos() override;
+  void SetDialogColors(tColorRef background, tColorRef text) override;
+  void SetFontSmoothing(bool on) override;
+  // Written to the debug output when KADERON_TRACE is set; the real machine's effects show
+  // for themselves.
+  void Report(const tEvent& event) override;
+
+  // The colours of message boxes and dialogs; nullopt while they are the desktop's own.
+  const std::optional<tSdlDialogColors>& DialogColors() const { return m_DialogColors; }
+
  private:
+  bool InitVideo();
+  // The desktop position of the primary display's top left corner, where screen coordinates
+  // start.
+  tPoint ScreenOrigin();
+  // The main window, which a message box stands over, while it exists; else null.
+  SDL_Window* MainWindow() const;
+
   tDiscFiles m_Files;
   tRegStore m_Settings;
   tSteadyClock m_Clock;
+  bool m_VideoReady = false;
+  tX11Pointer m_Pointer;
+  // Shared with the devices, which may outlive the platform.
+  std::shared_ptr<tSdlSoundFocus> m_pSoundFocus = std::make_shared<tSdlSoundFocus>();
+  std::optional<tSdlDialogColors> m_DialogColors;
+  // The last main window made, and its life: one deleted since is never touched.
+  tSdlWindow* m_pMainWindow = nullptr;
+  std::weak_ptr<void> m_MainWindowLife;
 };

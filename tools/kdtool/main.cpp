@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/kdtool/CatalogueCommands.h"
+#include "tools/kdtool/DemoCommand.h"
 #include "tools/kdtool/MediaCommands.h"
 #include "tools/kdtool/PictureCommands.h"
 
@@ -128,6 +129,14 @@ const tCommand kCommands[] = {
      "A load that fails prints the menu's messages on standard error, writes nothing and\n"
      "exits with status 1.\n",
      Render, kRenderOptions},
+    {"", "demo", "DIR", 1, "write the demo disc into a folder",
+     "Writes the demo disc into DIR (made when missing): the background, buttons, arrows,\n"
+     "animations and sounds of the menu's screen, the intro video, page and item pictures, the\n"
+     "videos, documents and programs the catalogue names (each program as a shell script\n"
+     "without the \".exe\"), and the stored catalogue _kd_data/pages.dat, written last. All of\n"
+     "it is made by code, the same bytes every time. Each file is replaced whole or left as it\n"
+     "was; other files in DIR are left alone. Exit status 1 when a file can't be written.\n",
+     [](const tInvocation& invocation) { return WriteDemoDisc(invocation.m_Operands[0]); }},
 };
 
 bool IsStandalone(const tCommand& command) {

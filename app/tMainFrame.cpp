@@ -1,0 +1,255 @@
+#include "app/tMainFrame.h"
+
+#include "app/Globals.h"
+#include "app/tRegistry.h"
+#include "catalogue/Catalogue.h"
+#include "media/SoundDevice.h"
+#include "render/tButtonState.h"
+#include "resources/Resources.h"
+
+namespace {
+
+constexpr char kCataloguePath[] = "_kd_data\\pages.dat";
+constexpr char kBackgroundPath[] = "_kd_data\\main.bmp";
+constexpr char kStartPageId[] = "main";
+constexpr char kFarewellPath[] = "_KD_Data\\extro.wav";
+constexpr tColorRef kBlack = MakeColorRef(0, 0, 0);
+
+// Where each image button stands and which strip it starts with.
+struct tButtonAsset {
+  const char* m_pPath;
+  tPoint m_Position;
+};
+constexpr tButtonAsset kPageButtonAssets[3] = {{"_kd_data\\but_back.bmp", {107, 168}},
+                                               {"_kd_data\\but_inst.bmp", {267, 168}},
+                                               {"_kd_data\\but_strt.bmp", {347, 168}}};
+constexpr tButtonAsset kSoundButtonAsset{"_kd_data\\but_snd.bmp", {650, 168}};
+constexpr tButtonAsset kExitButtonAsset{"_kd_data\\but_exit.bmp", {729, 168}};
+constexpr tButtonAsset kLogoButtonAsset{"_kd_data\\orvel.bmp", {691, 511}};
+
+}  // namespace
+
+tMainFrame::tMainFrame(tPlatform& platform, std::string startPage)
+    : m_FrameDC(kWidth, kHeight),
+      m_Video(platform),
+      m_Platform(platform),
+      m_StartPage(std::move(startPage)) {}
+
+tMainFrame::~tMainFrame() = default;
+
+tRect tMainFrame::CentredRect() const {
+  // Integer halves that drop the fraction toward zero: negative on a smaller screen.
+  tPoint screen = m_Platform.ScreenSize();
+  int32_t x = (screen.x - kWidth) / 2;
+  int32_t y = (screen.y - kHeight) / 2;
+  return {x, y, x + kWidth, y + kHeight};
+}
+
+bool tMainFrame::Create() {
+  m_pWindow = m_Platform.CreateMainWindow(g_AppTitle, CentredRect(), *this);
+  if (!m_pWindow) {
+    return false;
+  }
+  // The window has no cursor, client edge or double clicks of its own: the pointer shape is
+  // set by the menu and a quick second click arrives as a plain press.
+  m_Platform.SetFontSmoothing(true);
+  LoadPages(m_Platform, kCataloguePath);
+  InitSoundDevice(m_Platform);
+  m_HandCursor = true;
+  m_pWindow->SetCursor(tCursorShape::Arrow);
+  LoadSounds();
+  m_ItemList.Create(m_Platform, m_FrameDC, &m_Background, &m_Palette, m_pSoundClick.get(),
+                    tItemList::kScreenArea);
+  m_Background.Load(m_Platform, kBackgroundPath);
+  m_Palette.CreateFromDib(m_Background);
+  SetUpButtons();
+  LoadAnimations();
+  m_pWindow->SetVideoWindow(&m_Video.VideoWindow());
+  m_Ready = true;
+  m_pWindow->Show();
+  m_pWindow->UpdateWindow();
+  ReadSoundSetting();
+  m_pWindow->SetTimer(kAnimationTimer, kAnimationPeriodMs);
+  StartFirstPage();
+  return true;
+}
+
+std::unique_ptr<tSound> tMainFrame::LoadSound(const char* path) {
+  auto sound = std::make_unique<tSound>();
+  try {
+    sound->Load(m_Platform, path);
+  } catch (const tSound::tDSoundError&) {
+    // The reason is in the log; the menu goes on with this sound silent.
+  }
+  return sound;
+}
+
+void tMainFrame::LoadSounds() {
+  m_pSoundClick = LoadSound("_kd_data\\click.wav");
+  m_pSoundLink = LoadSound("_kd_data\\link.wav");
+  m_pSoundTune = LoadSound("_kd_data\\tune.wav");
+  m_pSoundBadPass = LoadSound("_kd_data\\badpass.wav");
+}
+
+void tMainFrame::SetUpButtons() {
+  for (size_t i = 0; i < m_PageButtons.size(); ++i) {
+    tBitmapClickButton& button = m_PageButtons[i];
+    button.LoadStrip(m_Platform, kPageButtonAssets[i].m_pPath);
+    button.SetPosition(kPageButtonAssets[i].m_Position.x, kPageButtonAssets[i].m_Position.y);
+    button.SetClickSound(m_pSoundClick.get());
+    button.SetState(Disabled, false);
+  }
+  m_SoundButton.LoadStrip(m_Platform, kSoundButtonAsset.m_pPath);
+  m_SoundButton.SetPosition(kSoundButtonAsset.m_Position.x, kSoundButtonAsset.m_Position.y);
+  m_SoundButton.SetClickSound(m_pSoundClick.get());
+  m_ExitButton.LoadStrip(m_Platform, kExitButtonAsset.m_pPath);
+  m_ExitButton.SetPosition(kExitButtonAsset.m_Position.x, kExitButtonAsset.m_Position.y);
+  m_ExitButton.SetClickSound(m_pSoundClick.get());
+  m_LogoButton.LoadStrip(m_Platform, kLogoButtonAsset.m_pPath);
+  m_LogoButton.SetPosition(kLogoButtonAsset.m_Position.x, kLogoButtonAsset.m_Position.y);
+  m_LogoButton.SetClickSound(m_pSoundLink.get());
+}
+
+void tMainFrame::LoadAnimations() {
+  struct tAnimationAsset {
+    tDibStrip* m_pStrip;
+    const char* m_pPath;
+    int32_t m_Frames;
+    tPoint m_Position;
+  };
+  const tAnimationAsset assets[] = {{&m_Anim03, "_kd_data\\anim_03.bmp", 4, {672, 458}},
+                                    {&m_Anim04, "_kd_data\\anim_04.bmp", 4, {732, 442}},
+                                    {&m_Matrix1, "_kd_data\\matrix_1.bmp", 4, {1, 159}},
+                                    {&m_Matrix2, "_kd_data\\matrix_2.bmp", 4, {1, 590}},
+                                    {&m_KdAnim, "_kd_data\\kd_anim.bmp", 15, {1, 60}}};
+  for (const tAnimationAsset& asset : assets) {
+    asset.m_pStrip->LoadStrip(m_Platform, asset.m_pPath, asset.m_Frames);
+    asset.m_pStrip->m_X = asset.m_Position.x;
+    asset.m_pStrip->m_Y = asset.m_Position.y;
+  }
+}
+
+void tMainFrame::ReadSoundSetting() {
+  tRegistry registry(m_Platform.Settings());
+  registry.SetMainKey(kSoundKeyPath);
+  uint32_t sound = 0;
+  bool read = registry.ReadValue(kSoundValueName, sound);
+  tSurface& surface = ClientSurface();
+  m_SoundButton.SetTarget(&surface);
+  // Only a stored 0 switches the sound off; anything else, or nothing, leaves it on.
+  m_SoundButton.SetState(read && sound == 0 ? Pressed : Normal, true);
+}
+
+void tMainFrame::StartFirstPage() {
+  std::string id = kStartPageId;
+  if (!m_StartPage.empty()) {
+    id = m_StartPage;
+    if (m_SoundButton.GetState() == Normal) {
+      m_pSoundTune->PlayLooping();
+    }
+  } else {
+    PlayIntro();
+  }
+  ShowPage(id);
+}
+
+void tMainFrame::PreparePalette(tSurface& surface) {
+  surface.SelectPalette(&m_Palette);
+  surface.RealizePalette();
+}
+
+tSurface& tMainFrame::ClientSurface() {
+  tSurface& surface = m_pWindow->ClientSurface();
+  PreparePalette(surface);
+  return surface;
+}
+
+void tMainFrame::DrawButtons(tSurface& surface) {
+  for (tBitmapClickButton& button : m_PageButtons) {
+    button.SetTarget(&surface);
+    button.Draw();
+  }
+  m_ExitButton.SetTarget(&surface);
+  m_ExitButton.Draw();
+  m_SoundButton.SetTarget(&surface);
+  m_SoundButton.Draw();
+  m_LogoButton.SetTarget(&surface);
+  m_LogoButton.Draw();
+}
+
+void tMainFrame::ComposeFrame() {
+  PreparePalette(m_FrameDC);
+  m_Background.Draw(m_FrameDC, 0, 0);
+  DrawButtons(m_FrameDC);
+  if (const tPage* page = m_ItemList.m_pPage) {
+    // The page picture stands with its top right corner at (427, 200).
+    if (!page->m_Image.empty()) {
+      m_PagePicture.Draw(m_FrameDC, 427 - m_PagePicture.GetWidth(), 200);
+    }
+    m_ItemList.Draw(m_FrameDC, -1);
+  }
+  const tPageItem* selected = m_ItemList.m_pPage != nullptr && m_ItemList.m_Selected >= 0
+                                  ? m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected].get()
+                                  : nullptr;
+  if (selected != nullptr && !selected->m_Image.empty()) {
+    m_ItemPicture.Draw(m_FrameDC, g_ItemPictureRect.left, g_ItemPictureRect.top);
+  } else {
+    WipeItemPicture(m_FrameDC);
+  }
+  DrawInfoText(m_FrameDC);
+  m_KdAnim.DrawCurrentFrame(m_FrameDC);
+}
+
+void tMainFrame::OnPaint() {
+  if (!m_Ready) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  ComposeFrame();
+  surface.Copy({0, 0, kWidth, kHeight}, m_FrameDC, 0, 0);
+}
+
+void tMainFrame::WipeItemPicture(tSurface& surface) {
+  m_Background.DrawPart(surface, g_ItemPictureRect, g_ItemPictureRect);
+}
+
+uint32_t tMainFrame::OnQueryNewPalette() {
+  PreparePalette(m_FrameDC);
+  uint32_t changed = m_FrameDC.RealizePalette();
+  if (changed > 0 && m_pWindow) {
+    m_pWindow->Invalidate();
+  }
+  return changed;
+}
+
+void tMainFrame::OnPaletteChanged(bool changedByThisWindow) {
+  if (!changedByThisWindow) {
+    OnQueryNewPalette();
+  }
+}
+
+void tMainFrame::OnClose() {
+  tSurface& surface = ClientSurface();
+  surface.Fill({0, 0, kWidth, kHeight}, kBlack);
+  m_pWindow->Hide();
+  DestroyWindow();
+}
+
+bool tMainFrame::DestroyWindow() {
+  m_pWindow->KillTimer(kAnimationTimer);
+  m_pSoundClick.reset();
+  m_pSoundLink.reset();
+  m_pSoundTune.reset();
+  m_pSoundBadPass.reset();
+  ReleaseSoundDevice();
+  m_ItemList.SetPage(nullptr);
+  FreePages();
+  m_HandCursor = false;
+  if (m_PlayExtro) {
+    m_Platform.PlaySoundFile(kFarewellPath);
+  }
+  m_pWindow->SetVideoWindow(nullptr);
+  m_pWindow->Destroy();
+  m_Destroyed = true;
+  return true;
+}

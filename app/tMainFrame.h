@@ -1,0 +1,146 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "catalogue/tPage.h"
+#include "media/tDib.h"
+#include "media/tDibPalette.h"
+#include "media/tDibStrip.h"
+#include "media/tSound.h"
+#include "media/tVideoPlayer.h"
+#include "platform/tPlatform.h"
+#include "platform/tSurface.h"
+#include "platform/tVideoOwner.h"
+#include "platform/tWindow.h"
+#include "render/tBitmapClickButton.h"
+#include "render/tBitmapToggleButton.h"
+#include "render/tInfoText.h"
+#include "render/tItemList.h"
+
+// The whole visible menu: one borderless 800 by 600 window that owns every screen object,
+// composes each repaint in an off-screen frame and copies it to the screen in one piece.
+// Its operations live with their subsystems: input, pages, item actions and the timer in
+// navigation/, the info text in render/, videos in media/.
+class tMainFrame : public tWindowHandler, public tVideoOwner {
+ public:
+  // The window's client size: the fixed design.
+  static constexpr int32_t kWidth = 800;
+  static constexpr int32_t kHeight = 600;
+  static constexpr uint32_t kAnimationTimer = 1234;
+  static constexpr uint32_t kAnimationPeriodMs = 25;
+
+  // startPage is the command line's page id; empty when none was given.
+  tMainFrame(tPlatform& platform, std::string startPage);
+  ~tMainFrame() override;
+  tMainFrame(const tMainFrame&) = delete;
+  tMainFrame& operator=(const tMainFrame&) = delete;
+
+  // Creates the window centred on the screen and runs the creation sequence; false when the
+  // platform could not make the window.
+  bool Create();
+  tWindow* Window() { return m_pWindow.get(); }
+  bool IsDestroyed() const { return m_Destroyed; }
+
+  // The window's messages.
+  void OnPaint() override;
+  void OnClose() override;
+  void OnKeyDown(uint32_t virtualKey) override;
+  void OnLButtonDown(tPoint point) override;
+  void OnLButtonUp(tPoint point) override;
+  void OnMouseMove(tPoint point) override;
+  void OnMouseWheel(int32_t delta, tPoint point) override;
+  void OnTimer(uint32_t id) override;
+  void OnVideoNotify(uint32_t deviceId) override;
+  void OnIdle() override;
+  // The palette messages: true colour never sends them, the window answers them all the same.
+  uint32_t OnQueryNewPalette();
+  void OnPaletteChanged(bool changedByThisWindow);
+
+  // The video owner.
+  void PostVideoNotify(uint32_t deviceId) override;
+  tClock& Clock() override { return m_Platform.Clock(); }
+  tPoint ScreenSize() const override { return m_Platform.ScreenSize(); }
+
+  // Page navigation.
+  bool ShowPage(const std::string& id);
+  // Videos in the window.
+  void PlayVideo(const std::string& aviPath, const std::string& wavPath, bool stopTune,
+                 bool restartTune, const tRect& area);
+  void StopVideo();
+  void PlayIntro();
+  // The info text area, for the pointer's place now.
+  void DrawInfoText(tSurface& surface);
+  // Shutdown: the timer, the sounds, the device, the catalogue, then the pending command and
+  // the farewell sound; then the window goes.
+  bool DestroyWindow();
+
+  // Members, in the order they are made.
+  bool m_Unlocked = false;
+  bool m_Ready = false;
+  bool m_PlayExtro = false;
+  tDib m_Background;
+  tDibPalette m_Palette;
+  tSurface m_FrameDC;
+  std::unique_ptr<tSound> m_pSoundClick;
+  std::unique_ptr<tSound> m_pSoundLink;
+  std::unique_ptr<tSound> m_pSoundTune;
+  std::unique_ptr<tSound> m_pSoundBadPass;
+  std::array<tBitmapClickButton, 3> m_PageButtons;
+  tBitmapToggleButton m_SoundButton;
+  tBitmapClickButton m_ExitButton;
+  tBitmapClickButton m_LogoButton;
+  tDib m_ItemPicture;
+  tDib m_PagePicture;
+  tItemList m_ItemList;
+  tDibStrip m_Anim03;
+  tDibStrip m_Anim04;
+  tDibStrip m_Matrix1;
+  tDibStrip m_Matrix2;
+  tDibStrip m_KdAnim;
+  std::string m_ExitDirectory;
+  std::string m_ExitCommand;
+  bool m_RestartTune = false;
+  tVideoPlayer m_Video;
+  bool m_HandCursor = false;
+
+ private:
+  // The three page buttons by their place in m_PageButtons.
+  static constexpr size_t kNavigate = 0;
+  static constexpr size_t kInstall = 1;
+  static constexpr size_t kRun = 2;
+
+  tRect CentredRect() const;
+  void LoadSounds();
+  std::unique_ptr<tSound> LoadSound(const char* path);
+  void SetUpButtons();
+  void LoadAnimations();
+  void ReadSoundSetting();
+  void StartFirstPage();
+  // Selects the window's palette into a surface and realizes it, as every drawing does first.
+  void PreparePalette(tSurface& surface);
+  // The client surface, ready for drawing.
+  tSurface& ClientSurface();
+  void ComposeFrame();
+  void DrawButtons(tSurface& surface);
+  void SetPageButtons(const tPage& page);
+  void SelectSingleItem();
+  void PlayPageVideo(const tPage& page);
+  void AcceptSelectedItem(tSurface& surface);
+  void WipeItemPicture(tSurface& surface);
+  void SetItemButtons(const tPageItem& item, bool redraw);
+  void ToggleSound();
+  void ReleaseButtons(tPoint point, tSurface& surface);
+  void SetCursorFor(tPoint point);
+  tRect MagazineLogoRect() const;
+  void Animate(tSurface& surface);
+  void StepMagazineLogo();
+
+  tPlatform& m_Platform;
+  std::string m_StartPage;
+  std::unique_ptr<tWindow> m_pWindow;
+  tInfoText m_InfoText;
+  bool m_Destroyed = false;
+};

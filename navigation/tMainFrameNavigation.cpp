@@ -1,0 +1,85 @@
+// Page navigation: every change of page goes through ShowPage.
+#include "app/tMainFrame.h"
+#include "catalogue/Catalogue.h"
+#include "render/tButtonState.h"
+#include "resources/Resources.h"
+
+namespace {
+
+// The page buttons' fixed places: a page's own strip is put there again.
+constexpr tPoint kPageButtonPositions[3] = {{107, 168}, {267, 168}, {347, 168}};
+// Where page videos play.
+constexpr tRect kPageVideoArea{107, 200, 427, 440};
+constexpr size_t kExtensionLength = 4;
+constexpr char kSoundTrackExtension[] = ".wav";
+
+}  // namespace
+
+bool tMainFrame::ShowPage(const std::string& id) {
+  tPage* page = FindPage(id);
+  if (page == nullptr) {
+    m_Platform.MessageBox(g_AppTitle, "failed to locate page " + id);
+    return false;
+  }
+  PreparePalette(m_FrameDC);
+  m_ItemList.SetPage(page);
+  m_Platform.Report(tEvent("page", {{"id", page->m_Id}}));
+  if (!page->m_Image.empty()) {
+    m_PagePicture.Load(m_Platform, page->m_Image);
+  }
+  SetPageButtons(*page);
+  if (m_ItemList.GetCount() == 1) {
+    SelectSingleItem();
+  }
+  m_pWindow->Invalidate();
+  if (!page->m_IntroAvi.empty()) {
+    PlayPageVideo(*page);
+  }
+  return true;
+}
+
+void tMainFrame::SetPageButtons(const tPage& page) {
+  const std::string* strips[3] = {&page.m_ButtonNavigate, &page.m_ButtonInstall, &page.m_ButtonRun};
+  for (size_t i = 0; i < m_PageButtons.size(); ++i) {
+    tBitmapClickButton& button = m_PageButtons[i];
+    button.SetTarget(&m_FrameDC);
+    // A page that names no strip leaves the button the strip it had.
+    if (!strips[i]->empty()) {
+      button.LoadStrip(m_Platform, *strips[i]);
+      button.SetPosition(kPageButtonPositions[i].x, kPageButtonPositions[i].y);
+      button.SetClickSound(m_pSoundClick.get());
+    }
+  }
+  // The navigate button lives when the page gives it a picture; install and run wait for an
+  // item to be chosen.
+  m_PageButtons[kNavigate].SetState(page.m_ButtonNavigate.empty() ? Disabled : Normal, false);
+  m_PageButtons[kInstall].SetState(Disabled, false);
+  m_PageButtons[kRun].SetState(Disabled, false);
+}
+
+void tMainFrame::SelectSingleItem() {
+  m_ItemList.m_Selected = 0;
+  const tPageItem& item = *m_ItemList.m_pPage->m_Items[0];
+  if (!item.m_Image.empty()) {
+    m_ItemPicture.Load(m_Platform, item.m_Image);
+  }
+  SetItemButtons(item, true);
+}
+
+void tMainFrame::SetItemButtons(const tPageItem& item, bool redraw) {
+  m_PageButtons[kInstall].SetState(item.m_Install.empty() ? Disabled : Normal, redraw);
+  m_PageButtons[kRun].SetState(item.m_Run.empty() ? Disabled : Normal, redraw);
+}
+
+void tMainFrame::PlayPageVideo(const tPage& page) {
+  const std::string& video = page.m_IntroAvi;
+  // The sound track is the video's name with ".wav", when such a file is there.
+  std::string soundTrack =
+      (video.size() >= kExtensionLength ? video.substr(0, video.size() - kExtensionLength) : "") +
+      kSoundTrackExtension;
+  if (!m_Platform.Files().CanOpen(soundTrack)) {
+    soundTrack.clear();
+  }
+  bool tunePlaying = m_pSoundTune->IsPlaying();
+  PlayVideo(video, soundTrack, tunePlaying, tunePlaying, kPageVideoArea);
+}

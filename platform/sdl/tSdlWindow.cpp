@@ -1,0 +1,487 @@
+#include "platform/sdl/tSdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "platform/Debug.h"
+#include "platform/sdl/tSdlKeyMap.h"
+#include "platform/tCodePage.h"
+
+namespace {
+
+// A wheel notch as the window's wheel message counts it.
+constexpr int32_t kWheelDelta = 120;
+// How long the loop sleeps at most when no timer runs; input wakes it at once.
+constexpr uint64_t kIdleWaitMs = 1000;
+constexpr int kBytesPerPixel = 4;
+constexpr int kFirstRenderer = -1;
+
+void TellSdlError(const char* what) {
+  std::string text = std::string("window: ") + what + ": " + SDL_GetError() + "\n";
+  OutputDebugText(text.c_str());
+}
+
+// The wheel message carries its distance in 16 bits.
+int32_t WheelDistance(const SDL_MouseWheelEvent& wheel) {
+  int32_t notches = wheel.y;
+  if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+    notches = -notches;
+  }
+  int64_t delta = static_cast<int64_t>(notches) * kWheelDelta;
+  return static_cast<int32_t>(std::clamp<int64_t>(delta, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+// Where the pointer stood when the wheel turned, in client coordinates.
+tPoint WheelPoint(const SDL_MouseWheelEvent& wheel) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  return {wheel.mouseX, wheel.mouseY};
+#else
+  static_cast<void>(wheel);
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  return {x, y};
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<tSdlWindow> tSdlWindow::Create(const std::string& title, const tRect& rect,
+                                               tWindowHandler& handler, const tClock& clock,
+                                               std::shared_ptr<tSdlSoundFocus> soundFocus) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    TellSdlError("no video");
+    return nullptr;
+  }
+  SDL_Rect primary{};
+  SDL_GetDisplayBounds(0, &primary);
+  std::unique_ptr<tSdlWindow> window(
+      new tSdlWindow(handler, clock, std::move(soundFocus), rect, {primary.x, primary.y}));
+  if (!window->Open(title)) {
+    return nullptr;
+  }
+  return window;
+}
+
+tSdlWindow::tSdlWindow(tWindowHandler& handler, const tClock& clock,
+                       std::shared_ptr<tSdlSoundFocus> soundFocus, tRect rect, tPoint screenOrigin)
+    : m_Handler(handler),
+      m_Clock(clock),
+      m_pSoundFocus(std::move(soundFocus)),
+      m_Rect(rect),
+      m_ScreenOrigin(screenOrigin),
+      m_Client(rect.Width(), rect.Height()) {}
+
+tSdlWindow::~tSdlWindow() {
+  DestroySdlObjects();
+  if (m_pArrowCursor != nullptr || m_pHandCursor != nullptr) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(m_pArrowCursor);
+    SDL_FreeCursor(m_pHandCursor);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool tSdlWindow::Open(const std::string& title) {
+  // The close command of the desktop comes as the window's own close event, once; quitting
+  // stays for the signals that end the program.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A menu on the screen is no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  std::string utf8Title = tCodePage::ToUtf8(title);
+  m_pWindow =
+      SDL_CreateWindow(utf8Title.c_str(), m_Rect.left + m_ScreenOrigin.x,
+                       m_Rect.top + m_ScreenOrigin.y, std::max(m_Rect.Width(), 1),
+                       std::max(m_Rect.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+  if (m_pWindow == nullptr) {
+    TellSdlError("can't create the window");
+    return false;
+  }
+  m_WindowId = SDL_GetWindowID(m_pWindow);
+  // Whatever renderer there is, without waiting for the screen's refresh: the timer paces us.
+  m_pRenderer = SDL_CreateRenderer(m_pWindow, kFirstRenderer, 0);
+  if (m_pRenderer == nullptr || !MakeTexture()) {
+    TellSdlError("can't draw into the window");
+    DestroySdlObjects();
+    return false;
+  }
+  return true;
+}
+
+bool tSdlWindow::MakeTexture() {
+  if (m_pTexture != nullptr) {
+    SDL_DestroyTexture(m_pTexture);
+  }
+  m_pTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 std::max(m_Client.Width(), 1), std::max(m_Client.Height(), 1));
+  if (m_pTexture == nullptr) {
+    return false;
+  }
+  // The client pixels leave their top byte 0: it is no transparency.
+  SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_NONE);
+  return true;
+}
+
+void tSdlWindow::DestroySdlObjects() {
+  if (m_pTexture != nullptr) {
+    SDL_DestroyTexture(m_pTexture);
+    m_pTexture = nullptr;
+  }
+  if (m_pRenderer != nullptr) {
+    SDL_DestroyRenderer(m_pRenderer);
+    m_pRenderer = nullptr;
+  }
+  if (m_pWindow != nullptr) {
+    SDL_DestroyWindow(m_pWindow);
+    m_pWindow = nullptr;
+  }
+}
+
+tRect tSdlWindow::WindowRect() const {
+  if (m_pWindow == nullptr) {
+    return m_Rect;
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(m_pWindow, &x, &y);
+  x -= m_ScreenOrigin.x;
+  y -= m_ScreenOrigin.y;
+  return {x, y, x + m_Rect.Width(), y + m_Rect.Height()};
+}
+
+void tSdlWindow::Show() {
+  if (m_pWindow == nullptr) {
+    return;
+  }
+  SDL_ShowWindow(m_pWindow);
+  if (!m_Visible) {
+    // A window that comes into view is painted whole.
+    m_Visible = true;
+    m_Invalid = true;
+  }
+  m_ScreenStale = true;
+  Present();
+}
+
+void tSdlWindow::Hide() {
+  if (m_pWindow == nullptr) {
+    return;
+  }
+  SDL_HideWindow(m_pWindow);
+  m_Visible = false;
+}
+
+void tSdlWindow::UpdateWindow() {
+  if (m_pWindow == nullptr || !m_Invalid) {
+    return;
+  }
+  m_Invalid = false;
+  std::weak_ptr<tLife> life = m_pLife;
+  m_Handler.OnPaint();
+  if (!life.expired()) {
+    Present();
+  }
+}
+
+void tSdlWindow::Invalidate() {
+  if (m_pWindow != nullptr) {
+    m_Invalid = true;
+  }
+}
+
+void tSdlWindow::SetTimer(uint32_t id, uint32_t periodMs) {
+  if (m_pWindow == nullptr) {
+    return;
+  }
+  periodMs = std::max(periodMs, kMinTimerPeriodMs);
+  uint64_t due = m_Clock.NowMs() + periodMs;
+  for (tTimer& timer : m_Timers) {
+    if (timer.m_Id == id) {
+      // Set again: it starts its period anew.
+      timer.m_PeriodMs = periodMs;
+      timer.m_DueMs = due;
+      return;
+    }
+  }
+  m_Timers.push_back({id, periodMs, due});
+}
+
+void tSdlWindow::KillTimer(uint32_t id) {
+  std::erase_if(m_Timers, [id](const tTimer& timer) { return timer.m_Id == id; });
+}
+
+void tSdlWindow::PostClose() {
+  if (m_pWindow != nullptr) {
+    m_Posted.push_back({true, 0});
+  }
+}
+
+void tSdlWindow::PostVideoNotify(uint32_t deviceId) {
+  if (m_pWindow != nullptr) {
+    m_Posted.push_back({false, deviceId});
+  }
+}
+
+void tSdlWindow::SetCursor(tCursorShape shape) {
+  // The pointer is set on every move: only a change reaches the desktop.
+  if (m_pWindow == nullptr || m_CursorShape == shape) {
+    return;
+  }
+  // The hand is the desktop's own for now, until the menu's drawn hand takes its place.
+  SDL_Cursor*& cursor = shape == tCursorShape::Hand ? m_pHandCursor : m_pArrowCursor;
+  if (cursor == nullptr) {
+    cursor = SDL_CreateSystemCursor(shape == tCursorShape::Hand ? SDL_SYSTEM_CURSOR_HAND
+                                                                : SDL_SYSTEM_CURSOR_ARROW);
+  }
+  if (cursor != nullptr) {
+    SDL_SetCursor(cursor);
+    m_CursorShape = shape;
+  }
+}
+
+void tSdlWindow::Destroy() {
+  if (m_pWindow == nullptr) {
+    return;
+  }
+  SDL_HideWindow(m_pWindow);
+  m_Visible = false;
+  m_Invalid = false;
+  m_Posted.clear();
+  m_Timers.clear();
+  DestroySdlObjects();
+}
+
+void tSdlWindow::RunMessageLoop() {
+  std::weak_ptr<tLife> life = m_pLife;
+  while (m_pWindow != nullptr) {
+    tStep step = Step();
+    if (life.expired()) {
+      return;
+    }
+    if (step == tStep::kNothing) {
+      WaitForMessage();
+      continue;
+    }
+    if (step == tStep::kMessage && m_pWindow != nullptr) {
+      m_Handler.OnIdle();
+      if (life.expired()) {
+        return;
+      }
+      // Whatever the handlers drew reaches the screen.
+      m_NeedsPresent = true;
+    }
+    if (m_NeedsPresent) {
+      Present();
+    }
+  }
+}
+
+tSdlWindow::tStep tSdlWindow::Step() {
+  if (!m_Posted.empty()) {
+    DeliverPosted();
+    return tStep::kMessage;
+  }
+  SDL_Event event;
+  if (SDL_PollEvent(&event) != 0) {
+    return HandleEvent(event);
+  }
+  if (m_Invalid) {
+    m_Invalid = false;
+    m_Handler.OnPaint();
+    return tStep::kMessage;
+  }
+  if (std::optional<uint32_t> id = TakeDueTimer()) {
+    m_Handler.OnTimer(*id);
+    return tStep::kMessage;
+  }
+  return tStep::kNothing;
+}
+
+void tSdlWindow::DeliverPosted() {
+  tPosted posted = m_Posted.front();
+  m_Posted.pop_front();
+  if (posted.m_Close) {
+    m_Handler.OnClose();
+  } else {
+    m_Handler.OnVideoNotify(posted.m_DeviceId);
+  }
+}
+
+tSdlWindow::tStep tSdlWindow::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      m_Handler.OnClose();
+      return tStep::kMessage;
+    case SDL_WINDOWEVENT:
+      return HandleWindowEvent(event);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.windowID != m_WindowId || event.button.button != SDL_BUTTON_LEFT) {
+        return tStep::kInternal;
+      }
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        m_Handler.OnLButtonDown({event.button.x, event.button.y});
+      } else {
+        m_Handler.OnLButtonUp({event.button.x, event.button.y});
+      }
+      return tStep::kMessage;
+    case SDL_MOUSEMOTION:
+      if (event.motion.windowID != m_WindowId) {
+        return tStep::kInternal;
+      }
+      m_Handler.OnMouseMove({event.motion.x, event.motion.y});
+      return tStep::kMessage;
+    case SDL_MOUSEWHEEL:
+      // A sideways turn is no wheel message.
+      if (event.wheel.windowID != m_WindowId || event.wheel.y == 0) {
+        return tStep::kInternal;
+      }
+      m_Handler.OnMouseWheel(WheelDistance(event.wheel), WheelPoint(event.wheel));
+      return tStep::kMessage;
+    case SDL_KEYDOWN: {
+      uint32_t key = tSdlKeyMap::VirtualKeyOf(event.key.keysym.sym, event.key.keysym.mod);
+      if (event.key.windowID != m_WindowId || key == tSdlKeyMap::kNoKey) {
+        return tStep::kInternal;
+      }
+      m_Handler.OnKeyDown(key);
+      return tStep::kMessage;
+    }
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture went with the device.
+      if (m_pRenderer != nullptr && !MakeTexture()) {
+        TellSdlError("can't draw into the window again");
+      }
+      m_NeedsPresent = true;
+      m_ScreenStale = true;
+      return tStep::kInternal;
+    default:
+      return tStep::kInternal;
+  }
+}
+
+tSdlWindow::tStep tSdlWindow::HandleWindowEvent(const SDL_Event& event) {
+  if (event.window.windowID != m_WindowId) {
+    return tStep::kInternal;
+  }
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      m_Handler.OnClose();
+      return tStep::kMessage;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (m_pSoundFocus) {
+        m_pSoundFocus->SetFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+      }
+      return tStep::kInternal;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // The client surface still holds the picture: it only has to reach the screen again.
+      m_NeedsPresent = true;
+      m_ScreenStale = true;
+      return tStep::kInternal;
+    default:
+      return tStep::kInternal;
+  }
+}
+
+std::optional<uint32_t> tSdlWindow::TakeDueTimer() {
+  uint64_t now = m_Clock.NowMs();
+  tTimer* due = nullptr;
+  for (tTimer& timer : m_Timers) {
+    if (timer.m_DueMs <= now && (due == nullptr || timer.m_DueMs < due->m_DueMs)) {
+      due = &timer;
+    }
+  }
+  if (due == nullptr) {
+    return std::nullopt;
+  }
+  // A late tick is merged, not queued: one tick, and the next a whole period from now.
+  due->m_DueMs += due->m_PeriodMs;
+  if (due->m_DueMs <= now) {
+    due->m_DueMs = now + due->m_PeriodMs;
+  }
+  return due->m_Id;
+}
+
+void tSdlWindow::WaitForMessage() {
+  uint64_t now = m_Clock.NowMs();
+  uint64_t wait = kIdleWaitMs;
+  for (const tTimer& timer : m_Timers) {
+    wait = std::min(wait, timer.m_DueMs > now ? timer.m_DueMs - now : 0);
+  }
+  if (wait > 0) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  }
+}
+
+void tSdlWindow::Present() {
+  m_NeedsPresent = false;
+  if (m_pRenderer == nullptr || m_pTexture == nullptr || !m_Visible || m_Client.Width() <= 0 ||
+      m_Client.Height() <= 0) {
+    return;
+  }
+  const tSurface& next = Composed();
+  tRows rows{0, next.Height()};
+  if (!m_ScreenStale && m_OnScreen.Width() == next.Width() &&
+      m_OnScreen.Height() == next.Height()) {
+    // The timer redraws the same pixels over and over: only the rows that changed go up, and
+    // nothing at all when none did.
+    rows = ChangedRows(next, m_OnScreen);
+    if (rows.m_First == rows.m_End) {
+      return;
+    }
+  }
+  SDL_Rect band{0, rows.m_First, next.Width(), rows.m_End - rows.m_First};
+  SDL_UpdateTexture(m_pTexture, &band,
+                    next.Pixels() + static_cast<size_t>(rows.m_First) * next.Width(),
+                    next.Width() * kBytesPerPixel);
+  SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+  SDL_RenderPresent(m_pRenderer);
+  if (m_ScreenStale || m_OnScreen.Width() != next.Width() || m_OnScreen.Height() != next.Height()) {
+    m_OnScreen = next;
+  } else {
+    m_OnScreen.Copy({0, rows.m_First, next.Width(), rows.m_End}, next, 0, rows.m_First);
+  }
+  m_ScreenStale = false;
+}
+
+const tSurface& tSdlWindow::Composed() {
+  if (m_pVideo == nullptr || !m_pVideo->m_Visible || m_pVideo->m_pFrame == nullptr) {
+    return m_Client;
+  }
+  m_Composed = m_Client;
+  DrawVideoWindow(*m_pVideo, m_Composed, VideoOrigin());
+  return m_Composed;
+}
+
+tSdlWindow::tRows tSdlWindow::ChangedRows(const tSurface& a, const tSurface& b) {
+  size_t width = static_cast<size_t>(a.Width());
+  auto rowDiffers = [&](int32_t y) {
+    size_t offset = static_cast<size_t>(y) * width;
+    return std::memcmp(a.Pixels() + offset, b.Pixels() + offset, width * sizeof(uint32_t)) != 0;
+  };
+  tRows rows{0, a.Height()};
+  while (rows.m_First < rows.m_End && !rowDiffers(rows.m_First)) {
+    ++rows.m_First;
+  }
+  while (rows.m_End > rows.m_First && !rowDiffers(rows.m_End - 1)) {
+    --rows.m_End;
+  }
+  return rows;
+}
+
+tPoint tSdlWindow::VideoOrigin() const {
+  if (!m_pVideo->m_OnScreen) {
+    return {};
+  }
+  // A video placed on the screen is shown where it falls on the client area.
+  tRect rect = WindowRect();
+  return {rect.left, rect.top};
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/tSdlSoundFocus.h"
+#include "platform/tClock.h"
+#include "platform/tWindow.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+
+// The menu's window on the real screen: an SDL window whose client surface reaches the screen
+// through a streaming texture after every message, with a visible video drawn over it on the
+// way (never into the client surface itself). Its message loop delivers input and posted
+// messages first, then a paint when the window was invalidated, then the timers.
+class tSdlWindow : public tWindow {
+ public:
+  // A hidden borderless window at rect (screen coordinates of the primary display), titled in
+  // Windows-1252; null when SDL can't make it (the reason goes to the debug output). The focus,
+  // when given, is told when the window gains and loses the focus.
+  static std::unique_ptr<tSdlWindow> Create(const std::string& title, const tRect& rect,
+                                            tWindowHandler& handler, const tClock& clock,
+                                            std::shared_ptr<tSdlSoundFocus> soundFocus);
+  ~tSdlWindow() override;
+  tSdlWindow(const tSdlWindow&) = delete;
+  tSdlWindow& operator=(const tSdlWindow&) = delete;
+
+  tSurface& ClientSurface() override { return m_Client; }
+  tRect WindowRect() const override;
+  void Show() override;
+  void Hide() override;
+  void UpdateWindow() override;
+  void Invalidate() override;
+  void SetTimer(uint32_t id, uint32_t periodMs) override;
+  void KillTimer(uint32_t id) override;
+  void PostClose() override;
+  void PostVideoNotify(uint32_t deviceId) override;
+  void SetCursor(tCursorShape shape) override;
+  void SetVideoWindow(const tVideoWindow* video) override { m_pVideo = video; }
+  void Destroy() override;
+
+  // Delivers the window's messages until it is destroyed. A handler may delete the window
+  // object itself while it handles a message: the loop then ends without touching it again.
+  void RunMessageLoop();
+  bool IsDestroyed() const { return m_pWindow == nullptr; }
+  // The SDL window; null once destroyed.
+  SDL_Window* SdlWindow() const { return m_pWindow; }
+  // Expires when the window object is deleted.
+  std::weak_ptr<void> Life() const { return m_pLife; }
+
+  // The shortest period a timer runs at: a shorter one would keep the loop from ever waiting.
+  static constexpr uint32_t kMinTimerPeriodMs = 10;
+
+ private:
+  enum class tStep { kMessage, kInternal, kNothing };
+
+  struct tTimer {
+    uint32_t m_Id;
+    uint32_t m_PeriodMs;
+    uint64_t m_DueMs;
+  };
+
+  // Rows [m_First, m_End) of a surface.
+  struct tRows {
+    int32_t m_First;
+    int32_t m_End;
+  };
+
+  struct tPosted {
+    bool m_Close;
+    uint32_t m_DeviceId;
+  };
+
+  // Stands for the window object's life: the loop watches it across every handler call.
+  struct tLife {};
+
+  tSdlWindow(tWindowHandler& handler, const tClock& clock,
+             std::shared_ptr<tSdlSoundFocus> soundFocus, tRect rect, tPoint screenOrigin);
+  bool Open(const std::string& title);
+  bool MakeTexture();
+  void DestroySdlObjects();
+
+  tStep Step();
+  tStep HandleEvent(const SDL_Event& event);
+  tStep HandleWindowEvent(const SDL_Event& event);
+  void DeliverPosted();
+  std::optional<uint32_t> TakeDueTimer();
+  void WaitForMessage();
+  // Brings the screen up to date with the client surface and the video over it.
+  void Present();
+  // The client surface with the video over it, as it is to be shown.
+  const tSurface& Composed();
+  // The rows in which two surfaces of the same size differ, from the first to the last.
+  static tRows ChangedRows(const tSurface& a, const tSurface& b);
+  tPoint VideoOrigin() const;
+
+  tWindowHandler& m_Handler;
+  const tClock& m_Clock;
+  std::shared_ptr<tSdlSoundFocus> m_pSoundFocus;
+  // Where the window was put, in the menu's screen coordinates.
+  tRect m_Rect;
+  // The primary display's top left corner on SDL's desktop, where the menu's screen starts.
+  tPoint m_ScreenOrigin;
+  SDL_Window* m_pWindow = nullptr;
+  SDL_Renderer* m_pRenderer = nullptr;
+  SDL_Texture* m_pTexture = nullptr;
+  uint32_t m_WindowId = 0;
+  tSurface m_Client;
+  // The client surface with the video over it, while a video shows.
+  tSurface m_Composed;
+  // What the screen shows now.
+  tSurface m_OnScreen;
+  const tVideoWindow* m_pVideo = nullptr;
+  bool m_Visible = false;
+  bool m_Invalid = false;
+  // Something may have changed since the screen was brought up to date.
+  bool m_NeedsPresent = false;
+  // The screen lost its picture (or never had one): the whole of it goes up again.
+  bool m_ScreenStale = true;
+  std::deque<tPosted> m_Posted;
+  std::vector<tTimer> m_Timers;
+  std::optional<tCursorShape> m_CursorShape;
+  SDL_Cursor* m_pArrowCursor = nullptr;
+  SDL_Cursor* m_pHandCursor = nullptr;
+  std::shared_ptr<tLife> m_pLife = std::make_shared<tLife>();
+};
