@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // Character sets of a font request.
 constexpr uint8_t kAnsiCharset = 0;
@@ -62,3 +63,18 @@ struct tLogFont {
   uint8_t m_PitchAndFamily = kDefaultPitch | kFfDontCare;
   std::string m_FaceName;
 };
+
+// The request every font of the menu makes: the given face, height and weight, upright, the
+// default character set, character precision for output and clipping, default quality and pitch.
+inline tLogFont MenuFontRequest(int32_t height, int32_t weight, std::string face) {
+  tLogFont request;
+  request.m_Height = height;
+  request.m_Weight = weight;
+  request.m_CharSet = kDefaultCharset;
+  request.m_OutPrecision = kOutCharacterPrecis;
+  request.m_ClipPrecision = kClipCharacterPrecis;
+  request.m_Quality = kDefaultQuality;
+  request.m_PitchAndFamily = kDefaultPitch | kFfDontCare;
+  request.m_FaceName = std::move(face);
+  return request;
+}

@@ -21,16 +21,7 @@ constexpr uint32_t kTextFormat = kDtWordBreak | kDtNoPrefix | kDtExternalLeading
 constexpr tColorRef kFreshSurface = MakeColorRef(0, 0, 0);
 
 std::shared_ptr<tFont> MakeInfoFont() {
-  tLogFont request;
-  request.m_Height = kFontHeight;
-  request.m_Weight = kFwNormal;
-  request.m_CharSet = kDefaultCharset;
-  request.m_OutPrecision = kOutCharacterPrecis;
-  request.m_ClipPrecision = kClipCharacterPrecis;
-  request.m_Quality = kDefaultQuality;
-  request.m_PitchAndFamily = kDefaultPitch | kFfDontCare;
-  request.m_FaceName = kFontFace;
-  return tFont::Create(request);
+  return tFont::Create(MenuFontRequest(kFontHeight, kFwNormal, kFontFace));
 }
 
 // The item's text when it has one, else the page's; empty when neither has any. An index that

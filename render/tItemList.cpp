@@ -47,16 +47,7 @@ constexpr uint32_t kSoundStart = 0;
 constexpr uint32_t kVirtualKeyMask = 0xFF;
 
 std::shared_ptr<tFont> MakeRowFont(int32_t height) {
-  tLogFont request;
-  request.m_Height = height;
-  request.m_Weight = kFwSemibold;
-  request.m_CharSet = kDefaultCharset;
-  request.m_OutPrecision = kOutCharacterPrecis;
-  request.m_ClipPrecision = kClipCharacterPrecis;
-  request.m_Quality = kDefaultQuality;
-  request.m_PitchAndFamily = kDefaultPitch | kFfDontCare;
-  request.m_FaceName = kFontFace;
-  return tFont::Create(request);
+  return tFont::Create(MenuFontRequest(height, kFwSemibold, kFontFace));
 }
 
 // The next offset of a glide from pos toward target.

@@ -8,16 +8,8 @@
 namespace {
 
 tLogFont Request(int32_t height, int32_t weight, const std::string& face, uint8_t italic = 0) {
-  tLogFont request;
-  request.m_Height = height;
-  request.m_Weight = weight;
+  tLogFont request = MenuFontRequest(height, weight, face);
   request.m_Italic = italic;
-  request.m_CharSet = kDefaultCharset;
-  request.m_OutPrecision = kOutCharacterPrecis;
-  request.m_ClipPrecision = kClipCharacterPrecis;
-  request.m_Quality = kDefaultQuality;
-  request.m_PitchAndFamily = kDefaultPitch | kFfDontCare;
-  request.m_FaceName = face;
   return request;
 }
 
