@@ -245,6 +245,13 @@ bool tMainFrame::DestroyWindow() {
   m_ItemList.SetPage(nullptr);
   FreePages();
   m_HandCursor = false;
+  // The command left by a start through the launcher runs now that the menu is gone.
+  if (!m_ExitDirectory.empty()) {
+    m_Platform.SetCurrentDirectory(m_ExitDirectory);
+  }
+  if (!m_ExitCommand.empty()) {
+    m_Platform.WinExec(m_ExitCommand);
+  }
   if (m_PlayExtro) {
     m_Platform.PlaySoundFile(kFarewellPath);
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/tPage.h"
@@ -73,6 +74,18 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void PlayIntro();
   // The info text area, for the pointer's place now.
   void DrawInfoText(tSurface& surface);
+  // Item actions: what an item's run or install path names is started by the end of its name.
+  void StartItem(const std::string& directory, const std::string& name, tMenuMode mode);
+  // extra is handed to the launcher as the last argument, in the mode Launcher only.
+  void RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
+                  const std::optional<std::string>& extra);
+  void OpenWithShell(const std::string& directory, const std::string& name, tMenuMode mode);
+  // The selected item's password question; a right answer sets m_Unlocked.
+  void AskItemPassword();
+  // The folder of a Windows path without its drive and without a trailing backslash.
+  static std::string DirectoryOf(const std::string& path);
+  // The file name and extension of a Windows path, without its folder.
+  static std::string FileNameOf(const std::string& path);
   // Shutdown: the timer, the sounds, the device, the catalogue, then the pending command and
   // the farewell sound; then the window goes.
   bool DestroyWindow();
@@ -129,6 +142,11 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void SelectSingleItem();
   void PlayPageVideo(const tPage& page);
   void AcceptSelectedItem(tSurface& surface);
+  // Starts the selected item's run or install path.
+  void StartSelectedItem(bool install);
+  // A document the shell opens; the menu closes after a successful open when closeAfter is set.
+  void OpenDocument(const std::string& path, bool closeAfter, const char* failureText);
+  void PlayVideoItem(const std::string& path);
   void WipeItemPicture(tSurface& surface);
   void SetItemButtons(const tPageItem& item, bool redraw);
   void ToggleSound();

@@ -5,6 +5,14 @@
 #include "platform/VirtualKeys.h"
 #include "render/tButtonState.h"
 
+namespace {
+
+// The two web links of the screen, bare host names the shell opens in the browser.
+constexpr char kMagazineSite[] = "www.kaderon.nl";
+constexpr char kPublisherSite[] = "www.orvel.nl";
+
+}  // namespace
+
 void tMainFrame::OnLButtonDown(tPoint point) {
   if (!m_Ready) {
     return;
@@ -32,6 +40,11 @@ void tMainFrame::OnLButtonDown(tPoint point) {
   } else if (hit != -1) {
     AcceptSelectedItem(surface);
   }
+  // The magazine's logo is its web link, wherever the press went before.
+  if (MagazineLogoRect().Contains(point)) {
+    m_pSoundLink->PlayFrom(0);
+    OpenWithShell("", kMagazineSite, Open);
+  }
 }
 
 void tMainFrame::ToggleSound() {
@@ -50,6 +63,15 @@ void tMainFrame::ToggleSound() {
 
 void tMainFrame::AcceptSelectedItem(tSurface& surface) {
   const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
+  // A protected item asks its question until one question has been answered right; a wrong
+  // answer drops the selection and leaves the screen as it was.
+  if (!item.m_Password.empty() && !m_Unlocked) {
+    AskItemPassword();
+    if (!m_Unlocked) {
+      m_ItemList.m_Selected = -1;
+      return;
+    }
+  }
   if (!item.m_Image.empty()) {
     m_ItemPicture.Load(m_Platform, item.m_Image);
     m_ItemPicture.Draw(surface, g_ItemPictureRect);
@@ -82,7 +104,9 @@ void tMainFrame::ReleaseButtons(tPoint point, tSurface& surface) {
   }
   for (size_t i : {kInstall, kRun}) {
     m_PageButtons[i].SetTarget(&surface);
-    m_PageButtons[i].OnRelease(point);
+    if (m_PageButtons[i].OnRelease(point)) {
+      StartSelectedItem(i == kInstall);
+    }
   }
   m_ExitButton.SetTarget(&surface);
   if (m_ExitButton.OnRelease(point)) {
@@ -92,7 +116,22 @@ void tMainFrame::ReleaseButtons(tPoint point, tSurface& surface) {
   m_SoundButton.SetTarget(&surface);
   m_SoundButton.OnRelease(point);
   m_LogoButton.SetTarget(&surface);
-  m_LogoButton.OnRelease(point);
+  if (m_LogoButton.OnRelease(point)) {
+    OpenWithShell("", kPublisherSite, Open);
+  }
+}
+
+void tMainFrame::StartSelectedItem(bool install) {
+  if (m_ItemList.m_pPage == nullptr || m_ItemList.m_Selected == -1) {
+    return;
+  }
+  const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
+  // Copies: starting the item may drop the selection they come from.
+  std::string path = install ? item.m_Install : item.m_Run;
+  tMenuMode mode = install ? item.m_MenuInstall : item.m_MenuRun;
+  if (!path.empty()) {
+    StartItem(DirectoryOf(path), FileNameOf(path), mode);
+  }
 }
 
 void tMainFrame::OnMouseMove(tPoint point) {

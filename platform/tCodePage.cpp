@@ -1,5 +1,8 @@
 #include "platform/tCodePage.h"
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // Unicode of the bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
@@ -33,6 +36,74 @@ void tCodePage::AppendUtf8(std::string& out, char32_t code) {
     out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (code & 0x3F));
   }
+}
+
+std::optional<unsigned char> tCodePage::FromUnicode(char32_t code) {
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+    return static_cast<unsigned char>(code);
+  }
+  for (unsigned index = 0; index < std::size(kHighControls); ++index) {
+    if (kHighControls[index] == code) {
+      return static_cast<unsigned char>(0x80 + index);
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// The character of the well-formed UTF-8 sequence at the start of text and its length; none
+// when the text starts with anything else (a stray continuation byte, an overlong form, a
+// surrogate, a cut-off sequence).
+std::optional<std::pair<char32_t, size_t>> DecodeUtf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  size_t length = 0;
+  char32_t code = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) {
+    return std::pair<char32_t, size_t>{lead, 1};
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, code = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, code = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, code = lead & 0x07, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) {
+    return std::nullopt;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::pair<char32_t, size_t>{code, length};
+}
+
+}  // namespace
+
+std::string tCodePage::FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    std::optional<std::pair<char32_t, size_t>> decoded = DecodeUtf8(utf8);
+    if (!decoded) {
+      out += utf8[0];
+      utf8.remove_prefix(1);
+      continue;
+    }
+    std::optional<unsigned char> ansi = FromUnicode(decoded->first);
+    out += ansi ? static_cast<char>(*ansi) : kMissingChar;
+    utf8.remove_prefix(decoded->second);
+  }
+  return out;
 }
 
 std::string tCodePage::ToUtf8(std::string_view ansi) {

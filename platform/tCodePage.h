@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ class tCodePage {
   static char32_t ToUnicode(unsigned char c);
   static std::string ToUtf8(std::string_view ansi);
   static void AppendUtf8(std::string& out, char32_t code);
+  // The byte of a Unicode character in the code page; none when the code page has no such
+  // character.
+  static std::optional<unsigned char> FromUnicode(char32_t code);
+  // A UTF-8 text in the code page. A character the code page lacks becomes kMissingChar, as
+  // the Windows conversion does; a byte that starts no well-formed UTF-8 sequence is kept as it
+  // is, so a text already in the code page comes through unchanged.
+  static std::string FromUtf8(std::string_view utf8);
+  static constexpr char kMissingChar = '?';
 
   // Lower case of a Windows-1252 letter (accented ones included); other bytes are unchanged.
   static unsigned char FoldCase(unsigned char c);

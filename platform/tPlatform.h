@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,8 +44,24 @@ class tPlatform {
   virtual tPoint GetCursorPos() = 0;
   // The colours of every later message box and dialog.
   virtual void SetDialogColors(tColorRef background, tColorRef text) = 0;
+  // Asks the password question (the whole text shown, Windows-1252) in a modal dialog at
+  // screenRect on the screen, over the menu's window, whose timer and painting go on meanwhile.
+  // answer fills the field at the start; true when the user confirmed, with the field's text
+  // exactly as typed in answer; false when the user gave up (answer is then unspecified).
+  virtual bool AskPassword(const tRect& screenRect, const std::string& question,
+                           std::string& answer) = 0;
   virtual void SetFontSmoothing(bool on) = 0;
   // An effect worth telling: a headless run writes it to its journal, the real machine ignores
   // it (what it does shows for itself).
   virtual void Report(const tEvent& event) = 0;
+
+  // Starts the program that a Windows command line names, with its arguments, and returns at
+  // once; whether anything started is not told.
+  virtual void WinExec(const std::string& commandLine) = 0;
+  // The shell's "open" of a document named by its Windows path, or of a web address. Above 32
+  // when something was started; 32 or less when nothing was (2: the document is not there).
+  virtual int32_t ShellOpen(const std::string& path) = 0;
+  // Makes the folder that the Windows path names the current directory; false when there is
+  // none or it can't be entered.
+  virtual bool SetCurrentDirectory(const std::string& windowsPath) = 0;
 };

@@ -254,6 +254,22 @@ void DrawLine(tSurface& surface, const tFont& font, const tShownText& shown,
   }
 }
 
+// Where a line starts: at the left edge, or centred with the blanks that end it left out, so
+// that a line broken after a word stands in the middle.
+int32_t LineLeft(const tFont& font, const tShownText& shown, const tTextDraw::tLine& line,
+                 const tRect& rect, uint32_t format) {
+  if (!(format & kDtCenter)) {
+    return rect.left;
+  }
+  size_t end = line.m_End;
+  while (end > line.m_Start && shown.m_Text[end - 1] == kBlank) {
+    --end;
+  }
+  int32_t width =
+      font.TextWidth(std::string_view(shown.m_Text).substr(line.m_Start, end - line.m_Start));
+  return (rect.left + rect.right - width) / 2;
+}
+
 // Half of a length, rounded up: a text one pixel short of centred sits lower.
 int32_t HalfRoundedUp(int32_t length) {
   return length >= 0 ? (length + 1) / 2 : -(-length / 2);
@@ -310,7 +326,8 @@ int32_t DrawText(tSurface& surface, const tFont& font, std::string_view text, co
       break;
     }
     if (!clip.IsEmpty()) {
-      DrawLine(surface, font, shown, line, rect.left, y, clip, color);
+      DrawLine(surface, font, shown, line, LineLeft(font, shown, line, rect, format), y, clip,
+               color);
     }
     y += lineHeight;
     first = false;

@@ -14,6 +14,7 @@ class tSurface;
 // here are ignored.
 constexpr uint32_t kDtTop = 0x0;
 constexpr uint32_t kDtLeft = 0x0;
+constexpr uint32_t kDtCenter = 0x1;
 constexpr uint32_t kDtVCenter = 0x4;
 constexpr uint32_t kDtWordBreak = 0x10;
 constexpr uint32_t kDtSingleLine = 0x20;
@@ -45,9 +46,11 @@ class tTextDraw {
 // colour, blending each glyph's coverage over what lies below, clipped to the rectangle. Lines
 // are the font's height apart, plus its external leading with kDtExternalLeading; kDtSingleLine
 // keeps the text on one line (line-break characters show as the face's missing-glyph box), with
-// kDtVCenter centred in the rectangle's height. Without kDtNoPrefix an ampersand marks the next
-// character, which is drawn underlined, and "&&" is drawn as one ampersand. Returns the height
-// of the text from the rectangle's top down to the end of the last line laid out, as the
-// Windows text service does; lines below the rectangle are not laid out.
+// kDtVCenter centred in the rectangle's height. With kDtCenter each line stands in the middle
+// of the rectangle's width, the blanks that end it not counted. Without kDtNoPrefix an
+// ampersand marks the next character, which is drawn underlined, and "&&" is drawn as one
+// ampersand. Returns the height of the text from the rectangle's top down to the end of the
+// last line laid out, as the Windows text service does; lines below the rectangle are not laid
+// out.
 int32_t DrawText(tSurface& surface, const tFont& font, std::string_view text, const tRect& rect,
                  uint32_t format, tColorRef color);

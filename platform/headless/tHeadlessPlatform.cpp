@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/headless/tHeadlessWindow.h"
 #include "platform/headless/tVirtualSoundDevice.h"
+#include "platform/tCodePage.h"
 #include "platform/tWaveFile.h"
 
 namespace {
@@ -37,6 +39,17 @@ void tHeadlessPlatform::MessageBox(const std::string& caption, const std::string
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
   }
+}
+
+bool tHeadlessPlatform::AskPassword(const tRect& screenRect, const std::string& question,
+                                    std::string& answer) {
+  std::optional<tScriptedAnswer> reply = TakeAnswer();
+  const bool confirmed = reply && !reply->m_GiveUp;
+  // The script is written in UTF-8; the dialog's field holds the system's own code page.
+  answer = confirmed ? tCodePage::FromUtf8(reply->m_Text) : std::string();
+  m_PasswordQuestions.push_back({screenRect, question, confirmed, answer});
+  Report(tEvent("dialog", {{"question", question}, {"answer", answer}}));
+  return confirmed;
 }
 
 std::unique_ptr<tSoundDevice> tHeadlessPlatform::OpenSoundDevice() {
@@ -99,6 +112,23 @@ bool tHeadlessPlatform::FindWindow(const std::string& title) {
 
 void tHeadlessPlatform::SetDialogColors(tColorRef background, tColorRef text) {
   m_DialogColors.emplace(background, text);
+}
+
+void tHeadlessPlatform::WinExec(const std::string& commandLine) {
+  Report(tEvent("exec", {{"command", commandLine}}));
+}
+
+int32_t tHeadlessPlatform::ShellOpen(const std::string& path) {
+  Report(tEvent("shell", {{"path", path}, {"result", int64_t{m_ShellResult}}}));
+  return m_ShellResult;
+}
+
+bool tHeadlessPlatform::SetCurrentDirectory(const std::string& windowsPath) {
+  std::optional<std::string> folder = m_Files.Resolve(windowsPath);
+  std::error_code ignored;
+  bool ok = folder && std::filesystem::is_directory(*folder, ignored);
+  Report(tEvent("chdir", {{"path", windowsPath}, {"ok", ok}}));
+  return ok;
 }
 
 std::optional<tHeadlessPlatform::tScriptedAnswer> tHeadlessPlatform::TakeAnswer() {

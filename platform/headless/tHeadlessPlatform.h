@@ -84,11 +84,28 @@ class tHeadlessPlatform : public tPlatform {
   // Where the script's pointer last was, on the screen; (0, 0) before it was anywhere.
   tPoint GetCursorPos() override { return m_CursorPos; }
   void SetDialogColors(tColorRef background, tColorRef text) override;
+  // Answered by the script's next reply (none queued: given up) and told to the journal with
+  // the answer the dialog leaves.
+  bool AskPassword(const tRect& screenRect, const std::string& question,
+                   std::string& answer) override;
   // Nothing to smooth without a screen.
   void SetFontSmoothing(bool) override {}
   void Report(const tEvent& event) override { m_Journal.Write(event); }
+  // Nothing is started or entered: each is told to the journal. A folder counts as there when it
+  // is found on the disc; the real current directory never changes.
+  void WinExec(const std::string& commandLine) override;
+  int32_t ShellOpen(const std::string& path) override;
+  bool SetCurrentDirectory(const std::string& windowsPath) override;
 
   const std::vector<tMessageBoxRecord>& MessageBoxes() const { return m_MessageBoxes; }
+  // One password question asked: where its dialog stood, what it showed and what it left.
+  struct tPasswordRecord {
+    tRect m_ScreenRect;
+    std::string m_Question;
+    bool m_Confirmed = false;
+    std::string m_Answer;
+  };
+  const std::vector<tPasswordRecord>& PasswordQuestions() const { return m_PasswordQuestions; }
   // What the sounds did, one line each, oldest first, with the byte each started from or
   // stopped at (which the journal leaves out).
   const std::vector<std::string>& SoundEvents() const { return m_SoundEvents; }
@@ -129,6 +146,7 @@ class tHeadlessPlatform : public tPlatform {
   tRegStore m_Store;
   tJournalingSettings m_Settings;
   std::vector<tMessageBoxRecord> m_MessageBoxes;
+  std::vector<tPasswordRecord> m_PasswordQuestions;
   std::vector<std::string> m_SoundEvents;
   std::vector<std::string> m_ScriptFailures;
   // The dialog colours, background then text; none while the machine's own are used.

@@ -25,6 +25,8 @@ void tHeadlessWindow::Show() {
     return;
   }
   m_Visible = true;
+  // A window that comes into view is painted whole, as the real one is.
+  Invalidate();
   m_Platform.Report(tEvent("window", {{"op", "show"},
                                       {"x", m_Rect.left},
                                       {"y", m_Rect.top},

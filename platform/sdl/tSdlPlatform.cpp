@@ -9,10 +9,13 @@
 #include "platform/Environment.h"
 #include "platform/sdl/tSdlFocusedSoundDevice.h"
 #include "platform/sdl/tSdlMessageBox.h"
+#include "platform/sdl/tSdlPasswordDialog.h"
 #include "platform/sdl/tSdlSoundDevice.h"
 #include "platform/sdl/tSdlWindow.h"
 #include "platform/sdl/tX11WindowFinder.h"
 #include "platform/tCodePage.h"
+#include "platform/tCommandLine.h"
+#include "platform/tShellOpen.h"
 #include "platform/tWaveFile.h"
 
 namespace {
@@ -143,6 +146,21 @@ void tSdlPlatform::SetDialogColors(tColorRef background, tColorRef text) {
   m_DialogColors = tSdlDialogColors{background, text};
 }
 
+bool tSdlPlatform::AskPassword(const tRect& screenRect, const std::string& question,
+                               std::string& answer) {
+  tPoint origin = ScreenOrigin();
+  tRect desktopRect{screenRect.left + origin.x, screenRect.top + origin.y,
+                    screenRect.right + origin.x, screenRect.bottom + origin.y};
+  tSdlWindow* owner = m_MainWindowLife.expired() ? nullptr : m_pMainWindow;
+  std::optional<std::string> typed =
+      tSdlPasswordDialog::Ask(desktopRect, question, answer, m_DialogColors, owner);
+  if (!typed) {
+    return false;
+  }
+  answer = std::move(*typed);
+  return true;
+}
+
 void tSdlPlatform::SetFontSmoothing(bool) {
   // The menu's text is always drawn smoothed; the desktop's setting is left alone.
 }
@@ -151,4 +169,23 @@ void tSdlPlatform::Report(const tEvent& event) {
   if (GetEnvironmentValue(kTraceVariable) != nullptr) {
     OutputDebugText(DescribeEvent(event).c_str());
   }
+}
+
+tProgramStarter tSdlPlatform::Starter() const {
+  return tProgramStarter(tProgramStarter::RunningProgramFolder(), m_Files);
+}
+
+void tSdlPlatform::WinExec(const std::string& commandLine) {
+  // A program that can't be started is not the caller's concern; the starter has told the
+  // debug output why.
+  Starter().Start(tCommandLine(commandLine));
+}
+
+int32_t tSdlPlatform::ShellOpen(const std::string& path) {
+  tProgramStarter starter = Starter();
+  return tShellOpen(starter).Open(path);
+}
+
+bool tSdlPlatform::SetCurrentDirectory(const std::string& windowsPath) {
+  return Starter().ChangeDirectory(windowsPath);
 }

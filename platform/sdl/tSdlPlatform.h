@@ -10,6 +10,7 @@
 #include "platform/sdl/tX11Pointer.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
+#include "platform/tProgramStarter.h"
 #include "platform/tRegStore.h"
 
 struct SDL_Window;
@@ -36,10 +37,19 @@ class tSdlPlatform : public tPlatform {
   tPoint ScreenSize() override;
   tPoint GetCursorPos() override;
   void SetDialogColors(tColorRef background, tColorRef text) override;
+  // The dialog in its own window over the main window; given up when none can be shown.
+  bool AskPassword(const tRect& screenRect, const std::string& question,
+                   std::string& answer) override;
   void SetFontSmoothing(bool on) override;
   // Written to the debug output when KADERON_TRACE is set; the real machine's effects show
   // for themselves.
   void Report(const tEvent& event) override;
+  // Programs are looked for in this program's own folder first, then the current directory,
+  // then PATH; paths from the disc's root are found on the disc.
+  void WinExec(const std::string& commandLine) override;
+  // Through the desktop's xdg-open.
+  int32_t ShellOpen(const std::string& path) override;
+  bool SetCurrentDirectory(const std::string& windowsPath) override;
 
   // The colours of message boxes and dialogs; nullopt while they are the desktop's own.
   const std::optional<tSdlDialogColors>& DialogColors() const { return m_DialogColors; }
@@ -51,6 +61,8 @@ class tSdlPlatform : public tPlatform {
   tPoint ScreenOrigin();
   // The main window, which a message box stands over, while it exists; else null.
   SDL_Window* MainWindow() const;
+  // What starts programs and opens documents for this machine.
+  tProgramStarter Starter() const;
 
   tDiscFiles m_Files;
   tRegStore m_Settings;

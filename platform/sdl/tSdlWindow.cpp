@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/Debug.h"
 #include "platform/sdl/tSdlKeyMap.h"
 #include "platform/tCodePage.h"
+#include "resources/HandCursor.h"
 
 namespace {
 
@@ -23,6 +25,24 @@ constexpr int kFirstRenderer = -1;
 void TellSdlError(const char* what) {
   std::string text = std::string("window: ") + what + ": " + SDL_GetError() + "\n";
   OutputDebugText(text.c_str());
+}
+
+// The menu's own pointing hand (cursor 133); the desktop's hand when it can't be made.
+SDL_Cursor* CreateHandCursor() {
+  std::array<uint32_t, kHandCursorSize * kHandCursorSize> pixels = HandCursorArgb();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
+      pixels.data(), kHandCursorSize, kHandCursorSize, kBytesPerPixel * 8,
+      kHandCursorSize * kBytesPerPixel, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+  // The cursor keeps a copy of the pixels; the surface and the array may go.
+  SDL_Cursor* cursor = surface != nullptr ? SDL_CreateColorCursor(surface, kHandCursorHotSpot.x,
+                                                                  kHandCursorHotSpot.y)
+                                          : nullptr;
+  SDL_FreeSurface(surface);
+  if (cursor == nullptr) {
+    TellSdlError("hand cursor");
+    cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  }
+  return cursor;
 }
 
 // The wheel message carries its distance in 16 bits.
@@ -232,11 +252,10 @@ void tSdlWindow::SetCursor(tCursorShape shape) {
   if (m_pWindow == nullptr || m_CursorShape == shape) {
     return;
   }
-  // The hand is the desktop's own for now, until the menu's drawn hand takes its place.
   SDL_Cursor*& cursor = shape == tCursorShape::Hand ? m_pHandCursor : m_pArrowCursor;
   if (cursor == nullptr) {
-    cursor = SDL_CreateSystemCursor(shape == tCursorShape::Hand ? SDL_SYSTEM_CURSOR_HAND
-                                                                : SDL_SYSTEM_CURSOR_ARROW);
+    cursor = shape == tCursorShape::Hand ? CreateHandCursor()
+                                         : SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   }
   if (cursor != nullptr) {
     SDL_SetCursor(cursor);
@@ -410,12 +429,72 @@ std::optional<uint32_t> tSdlWindow::TakeDueTimer() {
   return due->m_Id;
 }
 
-void tSdlWindow::WaitForMessage() {
+uint64_t tSdlWindow::MsToNextTimer() const {
   uint64_t now = m_Clock.NowMs();
   uint64_t wait = kIdleWaitMs;
   for (const tTimer& timer : m_Timers) {
     wait = std::min(wait, timer.m_DueMs > now ? timer.m_DueMs - now : 0);
   }
+  return wait;
+}
+
+void tSdlWindow::DeliverUnderModal() {
+  std::weak_ptr<tLife> life = m_pLife;
+  bool delivered = false;
+  while (m_pWindow != nullptr && !m_Posted.empty()) {
+    DeliverPosted();
+    if (life.expired()) {
+      return;
+    }
+    delivered = true;
+  }
+  if (m_pWindow != nullptr && m_Invalid) {
+    m_Invalid = false;
+    m_Handler.OnPaint();
+    if (life.expired()) {
+      return;
+    }
+    delivered = true;
+  }
+  while (m_pWindow != nullptr) {
+    std::optional<uint32_t> id = TakeDueTimer();
+    if (!id) {
+      break;
+    }
+    m_Handler.OnTimer(*id);
+    if (life.expired()) {
+      return;
+    }
+    delivered = true;
+  }
+  if (delivered && m_pWindow != nullptr) {
+    m_Handler.OnIdle();
+    if (life.expired()) {
+      return;
+    }
+    m_NeedsPresent = true;
+  }
+  if (m_NeedsPresent) {
+    Present();
+  }
+}
+
+void tSdlWindow::HandleEventUnderModal(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    // The dialog is the menu's own: the focus it takes is no reason to silence the menu, and
+    // the window can't be closed under it.
+    Uint8 what = event.window.event;
+    if (what != SDL_WINDOWEVENT_CLOSE && what != SDL_WINDOWEVENT_FOCUS_GAINED &&
+        what != SDL_WINDOWEVENT_FOCUS_LOST) {
+      HandleWindowEvent(event);
+    }
+  } else if (event.type == SDL_RENDER_DEVICE_RESET) {
+    HandleEvent(event);
+  }
+}
+
+void tSdlWindow::WaitForMessage() {
+  uint64_t wait = MsToNextTimer();
   if (wait > 0) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
   }

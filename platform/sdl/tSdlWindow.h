@@ -56,6 +56,17 @@ class tSdlWindow : public tWindow {
   // Expires when the window object is deleted.
   std::weak_ptr<void> Life() const { return m_pLife; }
 
+  // While a modal dialog over the window runs its own loop, the window goes on living without
+  // its input: this delivers its posted messages, a paint when it was invalidated, each due
+  // timer and the pause after them, and brings the screen up to date. The handler may delete
+  // the window object meanwhile (watch Life()).
+  void DeliverUnderModal();
+  // An event the dialog's loop took that was not the dialog's: input is dropped, a window
+  // event that lost the picture on the screen puts it back.
+  void HandleEventUnderModal(const SDL_Event& event);
+  // How long the dialog's loop may wait for input before the window's next timer is due.
+  uint64_t MsToNextTimer() const;
+
   // The shortest period a timer runs at: a shorter one would keep the loop from ever waiting.
   static constexpr uint32_t kMinTimerPeriodMs = 10;
 

@@ -14,6 +14,7 @@
 
 #include "tools/kdtool/CatalogueCommands.h"
 #include "tools/kdtool/DemoCommand.h"
+#include "tools/kdtool/LintCommand.h"
 #include "tools/kdtool/MediaCommands.h"
 #include "tools/kdtool/PictureCommands.h"
 
@@ -137,6 +138,18 @@ const tCommand kCommands[] = {
      "it is made by code, the same bytes every time. Each file is replaced whole or left as it\n"
      "was; other files in DIR are left alone. Exit status 1 when a file can't be written.\n",
      [](const tInvocation& invocation) { return WriteDemoDisc(invocation.m_Operands[0]); }},
+    {"", "lint", "DIR", 1, "check the disc in a folder as the menu will use it",
+     "Checks the disc in DIR as the menu will use it and prints one line per finding,\n"
+     "\"error: WHERE: WHAT\" or \"warning: WHERE: WHAT\". It reads the catalogue as the menu\n"
+     "reads it (a plain twin _kd_data\\pages.txt left on the disc is an error) and tells the\n"
+     "items before the first page, unknown keys, menu words it doesn't know, taken page ids,\n"
+     "targets that name no page, pages no path from \"main\" reaches, and a missing \"main\".\n"
+     "Every file the catalogue and the menu's screen name is loaded as the menu loads it: a\n"
+     "missing one, or one the menu refuses (with the menu's own message), is an error. Endings\n"
+     "in capitals that make a document start as a program, passwords without \":\", bytes the\n"
+     "stored catalogue can't carry and pictures whose information header is not the 40-byte one\n"
+     "are told too. Exit status 1 when there is an error, else 0.\n",
+     [](const tInvocation& invocation) { return LintDisc(invocation.m_Operands[0]); }},
 };
 
 bool IsStandalone(const tCommand& command) {

@@ -1,0 +1,276 @@
+// Item actions: starting what an item names, and the password question of a protected item.
+#include <string_view>
+
+#include "app/Globals.h"
+#include "app/tMainFrame.h"
+#include "dialogs/tPasswordDialog.h"
+#include "platform/tCodePage.h"
+#include "render/tButtonState.h"
+#include "resources/Resources.h"
+
+namespace {
+
+// What a name's ending makes of an item, looked at in this order; the first that fits wins.
+// Only lower-case endings count: "setup.PDF" is started as a program.
+enum class tItemKind { WebPage, ScreenCam, Spreadsheet, Pdf, Installer, Video, Program };
+
+struct tEnding {
+  std::string_view m_Text;
+  tItemKind m_Kind;
+};
+
+constexpr tEnding kEndings[] = {
+    {"htm", tItemKind::WebPage},     {"html", tItemKind::WebPage}, {"scm", tItemKind::ScreenCam},
+    {"xls", tItemKind::Spreadsheet}, {"pdf", tItemKind::Pdf},      {"msi", tItemKind::Installer},
+    {"avi", tItemKind::Video},
+};
+
+constexpr char kLauncher[] = "Launch.exe";
+// How many milliseconds the launcher gives the menu to go before it starts the item.
+constexpr char kLauncherDelay[] = "1000";
+// The way back from the item's folder, handed to the launcher.
+constexpr char kLauncherBack[] = "..";
+constexpr char kMenuProgram[] = "kaderon.exe";
+constexpr char kScreenCamSuffix[] = " - lotus screencam 97";
+
+constexpr char kNoBrowserText[] = "Geen WebBrowser gevonden op deze computer";
+constexpr char kNoSpreadsheetText[] = "Geen applicatie gevonden om *.XLS te openen";
+constexpr char kNoPdfText[] =
+    "Geen applicatie gevonden om *.PDF te openen.\n"
+    "U moet hiervoor Adobe Acrobat reader installeren.\n"
+    "U kan deze applicatie vinden op 1 van de vorige Kaderon CDs,\n"
+    "of op de website van Adobe.";
+constexpr char kNoInstallerText[] =
+    "Geen applicatie gevonden om *.MSI te openen.\n"
+    "U moet hiervoor 'Windows Installer' installeren.\n"
+    "U kan deze applicatie vinden bij de Tools op Kaderon CD 11,\n"
+    "of op de website van Microsoft.";
+
+// Video items play where page videos do.
+constexpr tRect kItemVideoArea{107, 200, 427, 440};
+constexpr size_t kExtensionLength = 4;
+constexpr char kSoundTrackExtension[] = ".wav";
+
+// The shell's results up to this one are failures.
+constexpr int32_t kLastShellFailure = 32;
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+tItemKind KindOf(std::string_view name) {
+  for (const tEnding& ending : kEndings) {
+    if (name.ends_with(ending.m_Text)) {
+      return ending.m_Kind;
+    }
+  }
+  return tItemKind::Program;
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Where the folder part of a path starts: after a drive letter and its colon.
+size_t FolderStart(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':' ? 2 : 0;
+}
+
+// Where the file name of a path starts: after the last separator, or after the drive.
+size_t NameStart(std::string_view path) {
+  size_t start = FolderStart(path);
+  for (size_t i = start; i < path.size(); ++i) {
+    if (IsSeparator(path[i])) {
+      start = i + 1;
+    }
+  }
+  return start;
+}
+
+// Directory and name as one path: a backslash between them unless the directory is empty or
+// already ends with one.
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) {
+    return name;
+  }
+  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
+}
+
+// One argument of a command line in double quotes, read back by the launcher as exactly this
+// text: a quote inside it, and backslashes before a quote or before the closing quote, are
+// escaped as the command-line splitter expects. Texts without either come out as they are.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : text) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(backslashes * 2 + 1, '\\');
+    } else {
+      out.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, '\\');
+  return out + "\"";
+}
+
+std::string_view Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+}  // namespace
+
+std::string tMainFrame::DirectoryOf(const std::string& path) {
+  size_t start = FolderStart(path);
+  size_t end = NameStart(path);
+  std::string directory = path.substr(start, end - start);
+  if (!directory.empty() && IsSeparator(directory.back())) {
+    directory.pop_back();
+  }
+  return directory;
+}
+
+std::string tMainFrame::FileNameOf(const std::string& path) {
+  return path.substr(NameStart(path));
+}
+
+void tMainFrame::StartItem(const std::string& directory, const std::string& name, tMenuMode mode) {
+  // On a one-item page the item stays selected; its picture comes back with the next repaint.
+  bool single = m_ItemList.GetCount() == 1;
+  if (!single) {
+    m_ItemList.m_Selected = -1;
+  }
+  tSurface& surface = ClientSurface();
+  WipeItemPicture(surface);
+  if (!single) {
+    for (size_t i : {kInstall, kRun}) {
+      m_PageButtons[i].SetTarget(&surface);
+      m_PageButtons[i].SetState(Disabled, true);
+    }
+  }
+  switch (KindOf(name)) {
+    case tItemKind::WebPage:
+      OpenWithShell(directory, name, mode);
+      break;
+    case tItemKind::ScreenCam:
+      // The movie player is started by the launcher, with the movie's name and its own title.
+      RunProgram(directory, name, Launcher, name + kScreenCamSuffix);
+      break;
+    case tItemKind::Spreadsheet:
+      OpenDocument(JoinPath(directory, name), true, kNoSpreadsheetText);
+      break;
+    case tItemKind::Pdf:
+      OpenDocument(JoinPath(directory, name), false, kNoPdfText);
+      break;
+    case tItemKind::Installer:
+      OpenDocument(JoinPath(directory, name), true, kNoInstallerText);
+      break;
+    case tItemKind::Video:
+      PlayVideoItem(JoinPath(directory, name));
+      break;
+    case tItemKind::Program:
+      RunProgram(directory, name, mode, std::nullopt);
+      break;
+  }
+}
+
+void tMainFrame::RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
+                            const std::optional<std::string>& extra) {
+  // Whether the program started is never looked at: the menu closes all the same.
+  switch (mode) {
+    case Launcher: {
+      // The launcher starts the item once the menu is gone, then brings the menu back on this
+      // page.
+      std::string restart = kMenuProgram;
+      if (const tPage* page = m_ItemList.m_pPage) {
+        restart += " " + page->m_Id;
+      }
+      std::string command = std::string(kLauncher) + " " + kLauncherDelay + " " +
+                            Quoted(directory) + " " + Quoted(name) + " " + kLauncherBack + " " +
+                            Quoted(restart);
+      if (extra) {
+        command += " " + Quoted(*extra);
+      }
+      m_ExitDirectory = ".";
+      m_ExitCommand = std::move(command);
+      m_pWindow->PostClose();
+      break;
+    }
+    case Close:
+      // The program is found in the current directory, so the item's folder becomes it.
+      if (!directory.empty()) {
+        m_Platform.SetCurrentDirectory(directory);
+      }
+      m_Platform.WinExec(name);
+      m_pWindow->PostClose();
+      break;
+    case Open:
+      // No test for an empty directory: a bare name is then looked for in the disc's root.
+      m_Platform.WinExec(directory.ends_with('\\') ? directory + name : directory + "\\" + name);
+      break;
+  }
+}
+
+void tMainFrame::OpenWithShell(const std::string& directory, const std::string& name,
+                               tMenuMode mode) {
+  if (m_Platform.ShellOpen(JoinPath(directory, name)) <= kLastShellFailure) {
+    m_Platform.MessageBox(g_AppTitle, kNoBrowserText);
+    return;
+  }
+  if (mode == Close) {
+    m_pWindow->PostClose();
+  }
+}
+
+void tMainFrame::OpenDocument(const std::string& path, bool closeAfter, const char* failureText) {
+  if (m_Platform.ShellOpen(path) <= kLastShellFailure) {
+    m_Platform.MessageBox(g_AppTitle, failureText);
+    return;
+  }
+  if (closeAfter) {
+    m_pWindow->PostClose();
+  }
+}
+
+void tMainFrame::PlayVideoItem(const std::string& path) {
+  // The sound track is the video's name with ".wav", when such a file is there.
+  std::string soundTrack =
+      (path.size() >= kExtensionLength ? path.substr(0, path.size() - kExtensionLength) : "") +
+      kSoundTrackExtension;
+  if (!m_Platform.Files().CanOpen(soundTrack)) {
+    soundTrack.clear();
+  }
+  // A tune that plays stops for the video and comes back when it ends or is cut short.
+  bool tunePlaying = m_pSoundTune->IsPlaying();
+  PlayVideo(path, soundTrack, tunePlaying, tunePlaying, kItemVideoArea);
+}
+
+void tMainFrame::AskItemPassword() {
+  const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
+  std::string_view value = item.m_Password;
+  // The question ends at the first colon, the answer starts after the last.
+  size_t first = value.find(':');
+  size_t last = value.rfind(':');
+  std::string_view question = first == std::string_view::npos ? "" : value.substr(0, first);
+  std::string answer(Trimmed(last == std::string_view::npos ? value : value.substr(last + 1)));
+
+  tPasswordDialog dialog;
+  dialog.m_Answer.clear();
+  dialog.m_Question = g_PasswordPrompt + std::string(Trimmed(question));
+  // Only the answer the dialog leaves counts: a dialog given up leaves it empty.
+  dialog.DoModal(m_Platform, m_pWindow->WindowRect());
+  // What was typed counts as it stands, blanks and all; only letter case doesn't matter.
+  if (tCodePage::EqualNoCase(dialog.m_Answer, answer)) {
+    m_Unlocked = true;
+  }
+  if (!m_Unlocked) {
+    m_pSoundBadPass->PlayFrom(0);
+  }
+}
