@@ -29,7 +29,7 @@ void TellSdlError(const char* what) {
 
 // The menu's own pointing hand (cursor 133); the desktop's hand when it can't be made.
 SDL_Cursor* CreateHandCursor() {
-  std::array<uint32_t, kHandCursorSize * kHandCursorSize> pixels = HandCursorArgb();
+  std::array<uint32_t, kHandCursorSize* kHandCursorSize> pixels = HandCursorArgb();
   SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
       pixels.data(), kHandCursorSize, kHandCursorSize, kBytesPerPixel * 8,
       kHandCursorSize * kBytesPerPixel, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
