@@ -38,13 +38,14 @@ inline void RedirectKdtool(const tRunOptions& options, const std::string& outPat
   }
 }
 
-// Runs the built kdtool with the arguments; an exit of -1 when it did not end by itself (a
-// crash, for one).
-inline tRun RunKdtool(const std::vector<std::string>& arguments, const tRunOptions& options = {}) {
+// Runs a built program with the arguments, its standard output and error captured; an exit of
+// -1 when it did not end by itself (a crash, for one).
+inline tRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const tRunOptions& options = {}) {
   tTempDir capture;
   std::string outPath = options.m_OutPath.empty() ? capture / "out" : options.m_OutPath;
   std::string errPath = capture / "err";
-  std::vector<std::string> words = {KDTOOL_PATH};
+  std::vector<std::string> words = {program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) {
@@ -68,6 +69,11 @@ inline tRun RunKdtool(const std::vector<std::string>& arguments, const tRunOptio
   }
   run.m_Err = ReadFile(errPath).value_or("");
   return run;
+}
+
+// Runs the built kdtool with the arguments.
+inline tRun RunKdtool(const std::vector<std::string>& arguments, const tRunOptions& options = {}) {
+  return RunProgram(KDTOOL_PATH, arguments, options);
 }
 
 // The JSON without the white space between its tokens, so that a check pins keys, order and

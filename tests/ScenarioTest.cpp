@@ -234,31 +234,7 @@ std::string JournalText(const tMenuRun& run) {
 
 // Starts the built menu with the arguments, standard output and error captured.
 tRun RunKaderon(const std::vector<std::string>& arguments) {
-  tTempDir capture;
-  std::string outPath = capture / "out";
-  std::string errPath = capture / "err";
-  std::vector<std::string> words = {KADERON_PATH};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-
-  tRun run;
-  pid_t child = ::fork();
-  if (child == 0) {
-    RedirectKdtool({}, outPath, errPath);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-    run.m_Exit = WEXITSTATUS(status);
-  }
-  run.m_Out = ReadFile(outPath).value_or("");
-  run.m_Err = ReadFile(errPath).value_or("");
-  return run;
+  return RunProgram(KADERON_PATH, arguments);
 }
 
 class ScenarioTest : public testing::Test {

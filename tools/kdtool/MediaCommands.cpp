@@ -26,6 +26,7 @@
 #include "tools/kdtool/OutputFile.h"
 #include "tools/kdtool/PictureCommands.h"
 #include "tools/kdtool/tJsonWriter.h"
+#include "tools/kdtool/tPrivateLog.h"
 
 namespace {
 
@@ -43,8 +44,6 @@ constexpr std::string_view kWaveEnding = ".wav";
 constexpr std::string_view kAviEnding = ".avi";
 
 // Where the log goes when no file of the run's own can be made: the user's log is never it.
-constexpr char kNowhere[] = "/dev/null";
-constexpr char kLogPattern[] = "kdtool-log-XXXXXX";
 constexpr char kNoSoundDevice[] = "kdtool: no sound device to load the sound on\n";
 
 enum class tKind { kPicture, kSound, kVideo };
@@ -106,52 +105,6 @@ void PutMessages(tJsonWriter& json, const std::vector<std::string>& messages) {
   }
   json.EndArray();
 }
-
-// The error log points at a file of this run's own while it lives, so that the user's log keeps
-// what it held; the path before is put back at the end.
-class tPrivateLog {
- public:
-  tPrivateLog() {
-    std::memcpy(m_SavedPath, g_LogPath, sizeof m_SavedPath);
-    std::error_code error;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    std::string path = ((error ? std::filesystem::path("/tmp") : folder) / kLogPattern).string();
-    int fd = path.size() < kLogPathSize ? ::mkstemp(path.data()) : -1;
-    if (fd >= 0) {
-      ::close(fd);
-      m_Path = path;
-    }
-    PointLogAt(m_Path.empty() ? std::string(kNowhere) : m_Path);
-  }
-  ~tPrivateLog() {
-    if (!m_Path.empty()) {
-      ::unlink(m_Path.c_str());
-    }
-    std::memcpy(g_LogPath, m_SavedPath, sizeof m_SavedPath);
-  }
-  tPrivateLog(const tPrivateLog&) = delete;
-  tPrivateLog& operator=(const tPrivateLog&) = delete;
-
-  // The message written last, as it was handed to the log: without the line end the log adds
-  // after every message. None when nothing could be read back.
-  std::optional<std::string> LastMessage() const {
-    std::ifstream file(m_Path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (m_Path.empty() || !file || text.empty() || text.back() != '\n') {
-      return std::nullopt;
-    }
-    text.pop_back();
-    return text;
-  }
-
- private:
-  static void PointLogAt(const std::string& path) {
-    std::memcpy(g_LogPath, path.c_str(), path.size() + 1);
-  }
-
-  char m_SavedPath[kLogPathSize];
-  std::string m_Path;
-};
 
 // The machine's sound device for as long as it lives: the menu loads no sound without one.
 class tSoundDeviceScope {

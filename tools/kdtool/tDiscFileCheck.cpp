@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr char kLogPattern[] = "kdtool-lint-log-XXXXXX";
-constexpr char kNowhere[] = "/dev/null";
 constexpr char kBitmapId[] = "BM";
 constexpr size_t kBitmapIdSize = 2;
 constexpr char kExeEnding[] = ".exe";
@@ -58,34 +56,15 @@ std::string MenuSays(std::string text) {
   return ": the menu says \"" + text + "\"";
 }
 
-void PointLogAt(const std::string& path) {
-  std::strncpy(g_LogPath, path.c_str(), kLogPathSize - 1);
-  g_LogPath[kLogPathSize - 1] = '\0';
-}
-
 }  // namespace
 
 tDiscFileCheck::tDiscFileCheck(tLintReport& report, const std::string& discRoot)
-    : m_Report(report), m_Platform(OptionsFor(discRoot)), m_SavedLogPath(g_LogPath) {
-  // The sounds the menu refuses are logged; the log of this run is a file of its own.
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  std::string path = ((error ? std::filesystem::path("/tmp") : folder) / kLogPattern).string();
-  int fd = path.size() < kLogPathSize ? ::mkstemp(path.data()) : -1;
-  if (fd >= 0) {
-    ::close(fd);
-    m_LogPath = path;
-  }
-  PointLogAt(m_LogPath.empty() ? std::string(kNowhere) : m_LogPath);
+    : m_Report(report), m_Platform(OptionsFor(discRoot)) {
   m_SoundDevice = InitSoundDevice(m_Platform);
 }
 
 tDiscFileCheck::~tDiscFileCheck() {
   ReleaseSoundDevice();
-  if (!m_LogPath.empty()) {
-    ::unlink(m_LogPath.c_str());
-  }
-  PointLogAt(m_SavedLogPath);
 }
 
 bool tDiscFileCheck::Exists(const std::string& path) const {
@@ -137,8 +116,7 @@ void tDiscFileCheck::CheckInfoHeader(const std::string& where, const std::string
 }
 
 std::string tDiscFileCheck::LastLoggedMessage() const {
-  std::ifstream file(m_LogPath, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text = m_Log.LastMessage().value_or("");
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
     text.pop_back();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/headless/tHeadlessPlatform.h"
+#include "tools/kdtool/tPrivateLog.h"
 
 class tLintReport;
 
@@ -37,8 +38,8 @@ class tDiscFileCheck {
   std::string LastLoggedMessage() const;
 
   tLintReport& m_Report;
+  // The sounds the menu refuses are logged; the log of this run is a file of its own.
+  tPrivateLog m_Log;
   tHeadlessPlatform m_Platform;
   bool m_SoundDevice = false;
-  std::string m_LogPath;
-  std::string m_SavedLogPath;
 };
