@@ -71,6 +71,9 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void PlayVideo(const std::string& aviPath, const std::string& wavPath, bool stopTune,
                  bool restartTune, const tRect& area);
   void StopVideo();
+  // A page's or an item's video in their area, with the ".wav" beside it as its sound track when
+  // there is one; a tune that plays stops for it and comes back when it ends or is cut short.
+  void PlayVideoWithTune(const std::string& aviPath);
   void PlayIntro();
   // The info text area, for the pointer's place now.
   void DrawInfoText(tSurface& surface);
@@ -140,13 +143,11 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void DrawButtons(tSurface& surface);
   void SetPageButtons(const tPage& page);
   void SelectSingleItem();
-  void PlayPageVideo(const tPage& page);
   void AcceptSelectedItem(tSurface& surface);
   // Starts the selected item's run or install path.
   void StartSelectedItem(bool install);
   // A document the shell opens; the menu closes after a successful open when closeAfter is set.
   void OpenDocument(const std::string& path, bool closeAfter, const char* failureText);
-  void PlayVideoItem(const std::string& path);
   void WipeItemPicture(tSurface& surface);
   void SetItemButtons(const tPageItem& item, bool redraw);
   void ToggleSound();

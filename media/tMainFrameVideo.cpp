@@ -7,6 +7,10 @@ namespace {
 constexpr char kIntroVideo[] = "_kd_data\\intro.avi";
 constexpr char kIntroSoundTrack[] = "_kd_data\\intro.wav";
 constexpr tRect kIntroArea{1, 200, 427, 440};
+// Where page and item videos play.
+constexpr tRect kVideoArea{107, 200, 427, 440};
+constexpr size_t kExtensionLength = 4;
+constexpr char kSoundTrackExtension[] = ".wav";
 
 }  // namespace
 
@@ -22,6 +26,18 @@ void tMainFrame::PlayVideo(const std::string& aviPath, const std::string& wavPat
     m_pSoundTune->Stop();
   }
   m_RestartTune = restartTune;
+}
+
+void tMainFrame::PlayVideoWithTune(const std::string& aviPath) {
+  std::string soundTrack =
+      (aviPath.size() >= kExtensionLength ? aviPath.substr(0, aviPath.size() - kExtensionLength)
+                                          : "") +
+      kSoundTrackExtension;
+  if (!m_Platform.Files().CanOpen(soundTrack)) {
+    soundTrack.clear();
+  }
+  bool tunePlaying = m_pSoundTune->IsPlaying();
+  PlayVideo(aviPath, soundTrack, tunePlaying, tunePlaying, kVideoArea);
 }
 
 void tMainFrame::StopVideo() {

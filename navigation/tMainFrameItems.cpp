@@ -47,9 +47,6 @@ constexpr char kNoInstallerText[] =
     "of op de website van Microsoft.";
 
 // Video items play where page videos do.
-constexpr tRect kItemVideoArea{107, 200, 427, 440};
-constexpr size_t kExtensionLength = 4;
-constexpr char kSoundTrackExtension[] = ".wav";
 
 // The shell's results up to this one are failures.
 constexpr int32_t kLastShellFailure = 32;
@@ -173,7 +170,7 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
       OpenDocument(JoinPath(directory, name), true, kNoInstallerText);
       break;
     case tItemKind::Video:
-      PlayVideoItem(JoinPath(directory, name));
+      PlayVideoWithTune(JoinPath(directory, name));
       break;
     case tItemKind::Program:
       RunProgram(directory, name, mode, std::nullopt);
@@ -237,19 +234,6 @@ void tMainFrame::OpenDocument(const std::string& path, bool closeAfter, const ch
   if (closeAfter) {
     m_pWindow->PostClose();
   }
-}
-
-void tMainFrame::PlayVideoItem(const std::string& path) {
-  // The sound track is the video's name with ".wav", when such a file is there.
-  std::string soundTrack =
-      (path.size() >= kExtensionLength ? path.substr(0, path.size() - kExtensionLength) : "") +
-      kSoundTrackExtension;
-  if (!m_Platform.Files().CanOpen(soundTrack)) {
-    soundTrack.clear();
-  }
-  // A tune that plays stops for the video and comes back when it ends or is cut short.
-  bool tunePlaying = m_pSoundTune->IsPlaying();
-  PlayVideo(path, soundTrack, tunePlaying, tunePlaying, kItemVideoArea);
 }
 
 void tMainFrame::AskItemPassword() {

@@ -8,10 +8,6 @@ namespace {
 
 // The page buttons' fixed places: a page's own strip is put there again.
 constexpr tPoint kPageButtonPositions[3] = {{107, 168}, {267, 168}, {347, 168}};
-// Where page videos play.
-constexpr tRect kPageVideoArea{107, 200, 427, 440};
-constexpr size_t kExtensionLength = 4;
-constexpr char kSoundTrackExtension[] = ".wav";
 
 }  // namespace
 
@@ -33,7 +29,7 @@ bool tMainFrame::ShowPage(const std::string& id) {
   }
   m_pWindow->Invalidate();
   if (!page->m_IntroAvi.empty()) {
-    PlayPageVideo(*page);
+    PlayVideoWithTune(page->m_IntroAvi);
   }
   return true;
 }
@@ -69,17 +65,4 @@ void tMainFrame::SelectSingleItem() {
 void tMainFrame::SetItemButtons(const tPageItem& item, bool redraw) {
   m_PageButtons[kInstall].SetState(item.m_Install.empty() ? Disabled : Normal, redraw);
   m_PageButtons[kRun].SetState(item.m_Run.empty() ? Disabled : Normal, redraw);
-}
-
-void tMainFrame::PlayPageVideo(const tPage& page) {
-  const std::string& video = page.m_IntroAvi;
-  // The sound track is the video's name with ".wav", when such a file is there.
-  std::string soundTrack =
-      (video.size() >= kExtensionLength ? video.substr(0, video.size() - kExtensionLength) : "") +
-      kSoundTrackExtension;
-  if (!m_Platform.Files().CanOpen(soundTrack)) {
-    soundTrack.clear();
-  }
-  bool tunePlaying = m_pSoundTune->IsPlaying();
-  PlayVideo(video, soundTrack, tunePlaying, tunePlaying, kPageVideoArea);
 }

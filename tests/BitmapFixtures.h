@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "media/tDib.h"
 #include "platform/tRect.h"
 
 // Every colour table entry of a fixture differs from every other, and entry 0 is not black.
@@ -102,3 +103,21 @@ struct tBitmapFile {
     Put16(out, static_cast<uint16_t>(value >> 16));
   }
 };
+
+// An 800 by 600 background whose pixels differ across the screen, so that a copy of the wrong
+// rectangle shows; false when the picture can't be made.
+inline bool MakePatternBackground(tDib& background) {
+  if (!background.Create(800, 600)) {
+    return false;
+  }
+  tRgbQuad* table = background.ColorTable();
+  for (int32_t i = 0; i < 256; ++i) {
+    table[i] = {128, static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 0};
+  }
+  for (int32_t y = 0; y < 600; ++y) {
+    for (int32_t x = 0; x < 800; ++x) {
+      *background.PixelAddress(x, y) = static_cast<uint8_t>((x / 8 + y / 6) % 200);
+    }
+  }
+  return true;
+}

@@ -70,16 +70,7 @@ class InfoTextTest : public testing::Test {
     WriteFile(m_Disc / "_KD_Data/pijl_up.bmp", strip.Bytes());
     WriteFile(m_Disc / "_KD_Data/pijl_dwn.bmp", strip.Bytes());
 
-    ASSERT_TRUE(m_Background.Create(800, 600));
-    tRgbQuad* table = m_Background.ColorTable();
-    for (int32_t i = 0; i < 256; ++i) {
-      table[i] = {128, static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 0};
-    }
-    for (int32_t y = 0; y < 600; ++y) {
-      for (int32_t x = 0; x < 800; ++x) {
-        *m_Background.PixelAddress(x, y) = static_cast<uint8_t>((x / 8 + y / 6) % 200);
-      }
-    }
+    ASSERT_TRUE(MakePatternBackground(m_Background));
     ASSERT_TRUE(m_Palette.CreateFromDib(m_Background));
     m_List.Create(m_Platform, m_Screen, &m_Background, &m_Palette, nullptr, kListArea);
 
