@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/tAnyError.h"
+#include "app/tDisplaySetting.h"
 #include "app/tMenuApp.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/sdl/tSdlPlatform.h"
@@ -30,6 +31,11 @@ void PrintUsage(FILE* out) {
       "                        then the page \"main\")\n"
       "  -C, --disc DIR        the disc folder to run in\n"
       "  --settings FILE       the settings store to use\n"
+      "  --scale N             the window N times as large, each pixel a sharp N by N block\n"
+      "                        (N: 1, 2, 3, 4, or auto for the largest that fits the screen)\n"
+      "  --fullscreen          the whole screen, black around the largest sharp picture\n"
+      "                        (the last --scale and --fullscreen given are remembered for\n"
+      "                        the next start; --scale 1 alone is the window as designed)\n"
       "  --headless            a virtual screen, clock, sound and machine: nothing is shown,\n"
       "                        played or started; every effect goes to the journal\n"
       "  --script FILE         headless: the script of input to play (- for standard input)\n"
@@ -52,6 +58,7 @@ struct tOptions {
   std::vector<std::string> m_Windows;
   bool m_NoAudio = false;
   std::string m_StartPage;
+  tDisplaySetting::tAsked m_Display;
   // Options given that only a headless run takes.
   std::string m_HeadlessOnly;
 };
@@ -71,6 +78,18 @@ bool ParseScreen(const std::string& text, tPoint& screen) {
     return false;
   }
   screen = {width, height};
+  return true;
+}
+
+bool ParseScale(const std::string& text, int32_t& scale) {
+  if (text == "auto") {
+    scale = tDisplayMode::kAutoScale;
+    return true;
+  }
+  if (text.size() != 1 || text[0] < '1' || text[0] > '0' + tDisplayMode::kLargestScale) {
+    return false;
+  }
+  scale = text[0] - '0';
   return true;
 }
 
@@ -107,6 +126,17 @@ bool ParseOptions(int argc, char** argv, tOptions& options, bool& done) {
     } else if (arg == "--settings") {
       if (!value(options.m_Settings))
         return false;
+    } else if (arg == "--scale") {
+      std::string text;
+      int32_t scale = 1;
+      if (!value(text))
+        return false;
+      if (!ParseScale(text, scale)) {
+        return Fail("--scale wants 1, 2, 3, 4 or auto, not '" + text + "'");
+      }
+      options.m_Display.m_Scale = scale;
+    } else if (arg == "--fullscreen") {
+      options.m_Display.m_FullScreen = true;
     } else if (arg == "--headless") {
       options.m_Headless = true;
     } else if (arg == "--script" || arg == "--journal" || arg == "--screen" || arg == "--window") {
@@ -188,7 +218,10 @@ std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tOptions& options,
   return std::make_unique<tHeadlessPlatform>(std::move(machine));
 }
 
-int RunMenu(tPlatform& platform, const std::string& startPage) {
+int RunMenu(tPlatform& platform, const tOptions& options) {
+  // The mode asked for now, or the one kept from the last time one was asked for.
+  platform.SetDisplayMode(tDisplaySetting::Choose(platform.Settings(), options.m_Display));
+  const std::string& startPage = options.m_StartPage;
   int code = 0;
   {
     tMenuApp app(platform);
@@ -234,10 +267,10 @@ int main(int argc, char** argv) {
   try {
     if (options.m_Headless) {
       std::unique_ptr<tHeadlessPlatform> platform = MakeHeadless(options, startFolder, journal);
-      return platform ? RunMenu(*platform, options.m_StartPage) : kUsageError;
+      return platform ? RunMenu(*platform, options) : kUsageError;
     }
     tSdlPlatform platform(".", options.m_Settings);
-    return RunMenu(platform, options.m_StartPage);
+    return RunMenu(platform, options);
   } catch (const tAnyError& error) {
     // The text is in the error log already.
     std::fprintf(stderr, "kaderon: %s", error.message);

@@ -6,6 +6,7 @@
 
 #include "platform/tClock.h"
 #include "platform/tDiscFiles.h"
+#include "platform/tDisplayMode.h"
 #include "platform/tEvent.h"
 #include "platform/tSettingsStore.h"
 #include "platform/tSoundDevice.h"
@@ -31,6 +32,11 @@ class tPlatform {
   // sound output or the file can't be played.
   virtual void PlaySoundFile(const std::string& windowsPath) = 0;
 
+  // How the main window is shown: as designed, scaled, or over the whole screen. Told before
+  // the window is made. Whatever the mode, the window's client area, its WindowRect() and every
+  // point and rectangle the platform takes or hands out stay in the design's pixels, on a
+  // screen where the window lies where the menu put it.
+  virtual void SetDisplayMode(const tDisplayMode& mode) = 0;
   // The menu's window, hidden, at rect on the screen, delivering its messages to handler.
   virtual std::unique_ptr<tWindow> CreateMainWindow(const std::string& title, const tRect& rect,
                                                     tWindowHandler& handler) = 0;

@@ -461,4 +461,55 @@ TEST_F(HeadlessLoopTest, AScreenshotThatCannotBeWrittenIsToldAndTheScriptGoesOn)
   EXPECT_EQ(m_pRecorder->m_Log, (std::vector<std::string>{"0 key 65", "0 close"}));
 }
 
+TEST(HeadlessWindowModeTest, TheWindowEventTellsTheRealWindowWhileTheClientStaysTheDesign) {
+  struct tCase {
+    tDisplayMode m_Mode;
+    tPoint m_Screen;
+    const char* m_Event;
+  };
+  const tCase cases[] = {
+      {{1, false}, {1024, 768}, R"("x":112,"y":84,"width":800,"height":600)"},
+      {{2, false}, {1920, 1200}, R"("x":160,"y":0,"width":1600,"height":1200)"},
+      {{2, false}, {1024, 768}, R"("x":-288,"y":-216,"width":1600,"height":1200)"},
+      {{3, false}, {3840, 2160}, R"("x":720,"y":180,"width":2400,"height":1800)"},
+      {{tDisplayMode::kAutoScale, false},
+       {3840, 2160},
+       R"("x":720,"y":180,"width":2400,"height":1800)"},
+      {{tDisplayMode::kAutoScale, false},
+       {1920, 1200},
+       R"("x":560,"y":300,"width":800,"height":600)"},
+      {{1, true}, {1920, 1200}, R"("x":0,"y":0,"width":1920,"height":1200)"},
+      {{1, true}, {800, 480}, R"("x":0,"y":0,"width":800,"height":480)"},
+  };
+  for (const tCase& c : cases) {
+    tHeadlessPlatform::tOptions options;
+    options.m_ScreenSize = c.m_Screen;
+    options.m_Script = ParseScript("move 10 20");
+    tHeadlessPlatform platform(std::move(options));
+    platform.SetDisplayMode(c.m_Mode);
+    tRecorder recorder(platform.Clock());
+    tPoint screen = c.m_Screen;
+    tRect rect{(screen.x - 800) / 2, (screen.y - 600) / 2, (screen.x - 800) / 2 + 800,
+               (screen.y - 600) / 2 + 600};
+    std::unique_ptr<tWindow> window = platform.CreateMainWindow("KaderonCD", rect, recorder);
+    recorder.m_pWindow = window.get();
+    window->Show();
+    platform.RunMessageLoop(*window);
+
+    const std::string where = std::string(c.m_Event);
+    ASSERT_FALSE(platform.JournalLines().empty()) << where;
+    EXPECT_EQ(platform.JournalLines()[0],
+              std::string(R"({"t":0,"event":"window","op":"show",)") + c.m_Event + "}");
+    // The menu's own view is the design's: its window rect, its pixels, and the pointer.
+    EXPECT_EQ(window->WindowRect(), rect) << where;
+    tSurface shot = static_cast<tHeadlessWindow&>(*window).Screenshot();
+    EXPECT_EQ(shot.Width(), 800) << where;
+    EXPECT_EQ(shot.Height(), 600) << where;
+    EXPECT_EQ(PointText(platform.GetCursorPos()), PointText({rect.left + 10, rect.top + 20}))
+        << where;
+    EXPECT_EQ(recorder.m_Log, (std::vector<std::string>{"0 paint", "0 move 10,20", "0 close"}))
+        << where;
+  }
+}
+
 }  // namespace

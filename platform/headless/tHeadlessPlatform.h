@@ -72,6 +72,10 @@ class tHeadlessPlatform : public tPlatform {
   // Tells the file as played and returns at once, when it could be played.
   void PlaySoundFile(const std::string& windowsPath) override;
 
+  // Only the window event tells the mode: the window's client area and screenshots stay the
+  // design's pixels.
+  void SetDisplayMode(const tDisplayMode& mode) override { m_DisplayMode = mode; }
+  const tDisplayMode& DisplayMode() const { return m_DisplayMode; }
   // A tHeadlessWindow.
   std::unique_ptr<tWindow> CreateMainWindow(const std::string& title, const tRect& rect,
                                             tWindowHandler& handler) override;
@@ -156,4 +160,5 @@ class tHeadlessPlatform : public tPlatform {
   tPoint m_CursorPos;
   std::deque<tScriptedAnswer> m_Answers;
   int32_t m_ShellResult = kDefaultShellResult;
+  tDisplayMode m_DisplayMode;
 };

@@ -6,11 +6,22 @@
 
 #include "platform/headless/tHeadlessPlatform.h"
 
+namespace {
+
+// The virtual screen has no panels: all of it is usable.
+tScaling ScalingOf(tHeadlessPlatform& platform, const tRect& rect) {
+  tPoint screen = platform.ScreenSize();
+  return tScaling::Of(platform.DisplayMode(), rect, screen, {0, 0, screen.x, screen.y});
+}
+
+}  // namespace
+
 tHeadlessWindow::tHeadlessWindow(tHeadlessPlatform& platform, std::string title, const tRect& rect,
                                  tWindowHandler& handler)
     : m_Platform(platform),
       m_Title(std::move(title)),
       m_Rect(rect),
+      m_Scaling(ScalingOf(platform, rect)),
       m_Handler(handler),
       m_Client(rect.Width(), rect.Height()) {
   m_Platform.AddWindow(*this);
@@ -27,11 +38,12 @@ void tHeadlessWindow::Show() {
   m_Visible = true;
   // A window that comes into view is painted whole, as the real one is.
   Invalidate();
+  const tRect& real = m_Scaling.WindowRect();
   m_Platform.Report(tEvent("window", {{"op", "show"},
-                                      {"x", m_Rect.left},
-                                      {"y", m_Rect.top},
-                                      {"width", m_Rect.Width()},
-                                      {"height", m_Rect.Height()}}));
+                                      {"x", real.left},
+                                      {"y", real.top},
+                                      {"width", real.Width()},
+                                      {"height", real.Height()}}));
 }
 
 void tHeadlessWindow::Hide() {

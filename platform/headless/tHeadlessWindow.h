@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "platform/tScaling.h"
 #include "platform/tWindow.h"
 
 class tHeadlessPlatform;
@@ -13,7 +14,8 @@ class tHeadlessPlatform;
 // nobody sees, the timers, the queue of posted messages and the cursor. The message loop of the
 // platform hands it the script's input and time; it delivers them to its handler in the order
 // a window's message loop does. Showing, hiding, a new cursor and each close command delivered
-// are told to the journal. The platform outlives its windows.
+// are told to the journal; showing tells where the real window would stand and how large it
+// would be in the platform's display mode. The platform outlives its windows.
 class tHeadlessWindow : public tWindow {
  public:
   // The shortest period a window timer has; a shorter one is taken as this.
@@ -40,6 +42,8 @@ class tHeadlessWindow : public tWindow {
   void Destroy() override;
 
   const std::string& Title() const { return m_Title; }
+  // The window as the real machine would show it, in the display mode of its making.
+  const tScaling& Scaling() const { return m_Scaling; }
   bool IsVisible() const { return m_Visible; }
   bool IsDestroyed() const { return m_Destroyed; }
   bool IsInvalid() const { return m_Invalid; }
@@ -86,6 +90,7 @@ class tHeadlessWindow : public tWindow {
   tHeadlessPlatform& m_Platform;
   std::string m_Title;
   tRect m_Rect;
+  tScaling m_Scaling;
   tWindowHandler& m_Handler;
   tSurface m_Client;
   bool m_Visible = false;

@@ -312,8 +312,9 @@ class tDialogWindow {
   tDialogWindow(const tDialogWindow&) = delete;
   tDialogWindow& operator=(const tDialogWindow&) = delete;
 
-  // Shown at rect (desktop coordinates), on top, over the owner's window (may be null).
-  bool Open(const tRect& rect, SDL_Window* owner) {
+  // Shown at rect (desktop coordinates), on top, over the owner's window (may be null), with
+  // a picture of the given size stretched over it.
+  bool Open(const tRect& rect, tPoint size, SDL_Window* owner) {
     if (!m_VideoReady) {
       return false;
     }
@@ -330,12 +331,13 @@ class tDialogWindow {
         m_pRenderer == nullptr
             ? nullptr
             : SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+                                std::max(size.x, 1), std::max(size.y, 1));
     if (m_pTexture == nullptr) {
       TellSdlError("can't draw into the window");
       return false;
     }
     SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_pTexture, SDL_ScaleModeNearest);
     if (owner != nullptr) {
       SDL_SetWindowModalFor(m_pWindow, owner);
     }
@@ -379,9 +381,29 @@ uint32_t WindowOf(const SDL_Event& event) {
   }
 }
 
+// A dialog drawn at one size and shown stretched to another.
+struct tStretch {
+  tPoint m_Drawn;
+  tPoint m_Shown;
+
+  // A point of the window on the screen in the dialog's own pixels, rounded down.
+  tPoint ToDialog(int32_t x, int32_t y) const {
+    return {Along(x, m_Drawn.x, m_Shown.x), Along(y, m_Drawn.y, m_Shown.y)};
+  }
+
+  static int32_t Along(int32_t value, int32_t drawn, int32_t shown) {
+    if (drawn <= 0 || shown <= 0 || drawn == shown) {
+      return value;
+    }
+    int64_t product = static_cast<int64_t>(value) * drawn;
+    int64_t quotient = product / shown;
+    return static_cast<int32_t>(product % shown != 0 && product < 0 ? quotient - 1 : quotient);
+  }
+};
+
 // One event of the dialog's own; whether it changed what the dialog shows goes to repaint.
-tSdlPasswordDialog::tEnd HandleDialogEvent(tSdlPasswordDialog& dialog, const SDL_Event& event,
-                                           bool& repaint) {
+tSdlPasswordDialog::tEnd HandleDialogEvent(tSdlPasswordDialog& dialog, const tStretch& stretch,
+                                           const SDL_Event& event, bool& repaint) {
   using tEnd = tSdlPasswordDialog::tEnd;
   repaint = true;
   switch (event.type) {
@@ -392,12 +414,12 @@ tSdlPasswordDialog::tEnd HandleDialogEvent(tSdlPasswordDialog& dialog, const SDL
       return tEnd::kOpen;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {
-        dialog.ButtonDown({event.button.x, event.button.y});
+        dialog.ButtonDown(stretch.ToDialog(event.button.x, event.button.y));
       }
       return tEnd::kOpen;
     case SDL_MOUSEBUTTONUP:
       return event.button.button == SDL_BUTTON_LEFT
-                 ? dialog.ButtonUp({event.button.x, event.button.y})
+                 ? dialog.ButtonUp(stretch.ToDialog(event.button.x, event.button.y))
                  : tEnd::kOpen;
     case SDL_WINDOWEVENT:
       // Closing the dialog gives up; anything else may have lost its picture.
@@ -413,10 +435,11 @@ tSdlPasswordDialog::tEnd HandleDialogEvent(tSdlPasswordDialog& dialog, const SDL
 std::optional<std::string> tSdlPasswordDialog::Ask(const tRect& rect, const std::string& question,
                                                    const std::string& answer,
                                                    const std::optional<tSdlDialogColors>& colors,
-                                                   tSdlWindow* owner) {
+                                                   tSdlWindow* owner, std::optional<tPoint> size) {
   std::weak_ptr<void> ownerLife = owner != nullptr ? owner->Life() : std::weak_ptr<void>();
   auto ownerGone = [&] { return ownerLife.expired() || owner->IsDestroyed(); };
-  std::optional<std::string> typed = RunModal(rect, question, answer, colors, owner);
+  tPoint drawn = size.value_or(tPoint{rect.Width(), rect.Height()});
+  std::optional<std::string> typed = RunModal(rect, drawn, question, answer, colors, owner);
   if (owner != nullptr && !ownerGone()) {
     // The window the dialog stood over has the focus again, as it had before.
     SDL_RaiseWindow(owner->SdlWindow());
@@ -425,16 +448,17 @@ std::optional<std::string> tSdlPasswordDialog::Ask(const tRect& rect, const std:
 }
 
 std::optional<std::string> tSdlPasswordDialog::RunModal(
-    const tRect& rect, const std::string& question, const std::string& answer,
+    const tRect& rect, tPoint size, const std::string& question, const std::string& answer,
     const std::optional<tSdlDialogColors>& colors, tSdlWindow* owner) {
   std::weak_ptr<void> ownerLife = owner != nullptr ? owner->Life() : std::weak_ptr<void>();
   auto ownerGone = [&] { return ownerLife.expired() || owner->IsDestroyed(); };
   tDialogWindow window;
-  if (!window.Open(rect, owner != nullptr && !ownerGone() ? owner->SdlWindow() : nullptr)) {
+  if (!window.Open(rect, size, owner != nullptr && !ownerGone() ? owner->SdlWindow() : nullptr)) {
     return std::nullopt;
   }
-  tSdlPasswordDialog dialog({rect.Width(), rect.Height()}, question, answer, colors);
-  tSurface surface(rect.Width(), rect.Height());
+  tSdlPasswordDialog dialog(size, question, answer, colors);
+  tSurface surface(size.x, size.y);
+  const tStretch stretch{size, {rect.Width(), rect.Height()}};
   const bool textInputWasOn = SDL_IsTextInputActive() == SDL_TRUE;
   SDL_StartTextInput();
   bool quit = false;
@@ -449,7 +473,7 @@ std::optional<std::string> tSdlPasswordDialog::RunModal(
         end = tEnd::kCancel;
       } else if (IsKeyboardEvent(event) || WindowOf(event) == window.Id()) {
         // The owner takes no input while the dialog is open: every key is the dialog's.
-        end = HandleDialogEvent(dialog, event, changed);
+        end = HandleDialogEvent(dialog, stretch, event, changed);
       } else if (!ownerGone()) {
         owner->HandleEventUnderModal(event);
       }

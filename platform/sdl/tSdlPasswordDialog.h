@@ -73,18 +73,19 @@ class tSdlPasswordDialog {
   // painting go on while its input is kept away, and returns when the dialog ends: the typed
   // text when confirmed, none when given up or when no window could be made (the reason goes
   // to the debug output). A quit request of the desktop gives the dialog up and is left for
-  // the menu's own loop.
+  // the menu's own loop. A dialog of the given size (rect's own when none) is drawn and shown
+  // stretched over rect, nearest pixel, as a scaled main window shows its own picture.
   static std::optional<std::string> Ask(const tRect& rect, const std::string& question,
                                         const std::string& answer,
                                         const std::optional<tSdlDialogColors>& colors,
-                                        tSdlWindow* owner);
+                                        tSdlWindow* owner, std::optional<tPoint> size = {});
 
  private:
   enum class tButton { kNone, kOk, kCancel };
 
   // The dialog's window and its loop, from showing to the end.
-  static std::optional<std::string> RunModal(const tRect& rect, const std::string& question,
-                                             const std::string& answer,
+  static std::optional<std::string> RunModal(const tRect& rect, tPoint size,
+                                             const std::string& question, const std::string& answer,
                                              const std::optional<tSdlDialogColors>& colors,
                                              tSdlWindow* owner);
 

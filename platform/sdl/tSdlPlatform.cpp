@@ -71,6 +71,23 @@ tPoint tSdlPlatform::ScreenOrigin() {
   return {bounds.x, bounds.y};
 }
 
+tRect tSdlPlatform::UsableArea() {
+  tPoint screen = ScreenSize();
+  SDL_Rect usable{};
+  if (!InitVideo() || SDL_GetDisplayUsableBounds(kPrimaryDisplay, &usable) != 0 || usable.w <= 0 ||
+      usable.h <= 0) {
+    return {0, 0, screen.x, screen.y};
+  }
+  tPoint origin = ScreenOrigin();
+  int32_t left = usable.x - origin.x;
+  int32_t top = usable.y - origin.y;
+  return {left, top, left + usable.w, top + usable.h};
+}
+
+tScaling tSdlPlatform::MainScaling() const {
+  return m_MainWindowLife.expired() ? tScaling() : m_pMainWindow->Scaling();
+}
+
 SDL_Window* tSdlPlatform::MainWindow() const {
   return m_MainWindowLife.expired() ? nullptr : m_pMainWindow->SdlWindow();
 }
@@ -103,8 +120,12 @@ void tSdlPlatform::PlaySoundFile(const std::string& windowsPath) {
 
 std::unique_ptr<tWindow> tSdlPlatform::CreateMainWindow(const std::string& title, const tRect& rect,
                                                         tWindowHandler& handler) {
+  std::optional<tScaling> scaling;
+  if (!m_DisplayMode.IsDesigned()) {
+    scaling = tScaling::Of(m_DisplayMode, rect, ScreenSize(), UsableArea());
+  }
   std::unique_ptr<tSdlWindow> window =
-      tSdlWindow::Create(title, rect, handler, m_Clock, m_pSoundFocus);
+      tSdlWindow::Create(title, rect, handler, m_Clock, m_pSoundFocus, scaling);
   if (window) {
     m_pMainWindow = window.get();
     m_MainWindowLife = window->Life();
@@ -139,7 +160,8 @@ tPoint tSdlPlatform::GetCursorPos() {
     position.emplace();
     SDL_GetGlobalMouseState(&position->x, &position->y);
   }
-  return {position->x - origin.x, position->y - origin.y};
+  tPoint onScreen{position->x - origin.x, position->y - origin.y};
+  return MainScaling().ScreenToDesign(onScreen);
 }
 
 void tSdlPlatform::SetDialogColors(tColorRef background, tColorRef text) {
@@ -149,11 +171,15 @@ void tSdlPlatform::SetDialogColors(tColorRef background, tColorRef text) {
 bool tSdlPlatform::AskPassword(const tRect& screenRect, const std::string& question,
                                std::string& answer) {
   tPoint origin = ScreenOrigin();
-  tRect desktopRect{screenRect.left + origin.x, screenRect.top + origin.y,
-                    screenRect.right + origin.x, screenRect.bottom + origin.y};
+  tRect real = MainScaling().ScreenRectToReal(screenRect);
+  tRect desktopRect{real.left + origin.x, real.top + origin.y, real.right + origin.x,
+                    real.bottom + origin.y};
   tSdlWindow* owner = m_MainWindowLife.expired() ? nullptr : m_pMainWindow;
+  // The dialog draws the design's pixels, which its window shows as large as the main
+  // window shows its own.
   std::optional<std::string> typed =
-      tSdlPasswordDialog::Ask(desktopRect, question, answer, m_DialogColors, owner);
+      tSdlPasswordDialog::Ask(desktopRect, question, answer, m_DialogColors, owner,
+                              tPoint{screenRect.Width(), screenRect.Height()});
   if (!typed) {
     return false;
   }

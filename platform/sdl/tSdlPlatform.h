@@ -12,6 +12,7 @@
 #include "platform/tPlatform.h"
 #include "platform/tProgramStarter.h"
 #include "platform/tRegStore.h"
+#include "platform/tScaling.h"
 
 struct SDL_Window;
 class tSdlWindow;
@@ -30,14 +31,20 @@ class tSdlPlatform : public tPlatform {
   std::unique_ptr<tSoundDevice> OpenSoundDevice() override;
   void PlaySoundFile(const std::string& windowsPath) override;
 
+  void SetDisplayMode(const tDisplayMode& mode) override { m_DisplayMode = mode; }
+  // The window scaled or over the whole screen as the display mode says; the usable area that
+  // an automatic scale fits into is the desktop's, without its panels.
   std::unique_ptr<tWindow> CreateMainWindow(const std::string& title, const tRect& rect,
                                             tWindowHandler& handler) override;
   void RunMessageLoop(tWindow& window) override;
   bool FindWindow(const std::string& title) override;
   tPoint ScreenSize() override;
+  // Where the pointer is on the screen as the menu sees it: on a scaled main window, the
+  // design pixel under it, counted from where the menu put the window.
   tPoint GetCursorPos() override;
   void SetDialogColors(tColorRef background, tColorRef text) override;
-  // The dialog in its own window over the main window; given up when none can be shown.
+  // The dialog in its own window over the main window, scaled as that window is and in the
+  // same place relative to it; given up when none can be shown.
   bool AskPassword(const tRect& screenRect, const std::string& question,
                    std::string& answer) override;
   void SetFontSmoothing(bool on) override;
@@ -59,6 +66,11 @@ class tSdlPlatform : public tPlatform {
   // The desktop position of the primary display's top left corner, where screen coordinates
   // start.
   tPoint ScreenOrigin();
+  // The part of the primary screen that windows may use, in screen coordinates; the whole
+  // screen when the desktop doesn't tell.
+  tRect UsableArea();
+  // How the main window lies on the screen now; nothing scaled while there is none.
+  tScaling MainScaling() const;
   // The main window, which a message box stands over, while it exists; else null.
   SDL_Window* MainWindow() const;
   // What starts programs and opens documents for this machine.
@@ -72,6 +84,7 @@ class tSdlPlatform : public tPlatform {
   // Shared with the devices, which may outlive the platform.
   std::shared_ptr<tSdlSoundFocus> m_pSoundFocus = std::make_shared<tSdlSoundFocus>();
   std::optional<tSdlDialogColors> m_DialogColors;
+  tDisplayMode m_DisplayMode;
   // The last main window made, and its life: one deleted since is never touched.
   tSdlWindow* m_pMainWindow = nullptr;
   std::weak_ptr<void> m_MainWindowLife;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/Debug.h"
 #include "platform/sdl/tSdlKeyMap.h"
@@ -27,16 +28,26 @@ void TellSdlError(const char* what) {
   OutputDebugText(text.c_str());
 }
 
-// The menu's own pointing hand (cursor 133); the desktop's hand when it can't be made.
-SDL_Cursor* CreateHandCursor() {
-  std::array<uint32_t, kHandCursorSize* kHandCursorSize> pixels = HandCursorArgb();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
-      pixels.data(), kHandCursorSize, kHandCursorSize, kBytesPerPixel * 8,
-      kHandCursorSize * kBytesPerPixel, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
-  // The cursor keeps a copy of the pixels; the surface and the array may go.
-  SDL_Cursor* cursor = surface != nullptr ? SDL_CreateColorCursor(surface, kHandCursorHotSpot.x,
-                                                                  kHandCursorHotSpot.y)
-                                          : nullptr;
+// The menu's own pointing hand (cursor 133), each of its pixels a scale by scale block as the
+// window's picture is; the desktop's hand when it can't be made.
+SDL_Cursor* CreateHandCursor(int32_t scale) {
+  std::array<uint32_t, kHandCursorSize* kHandCursorSize> design = HandCursorArgb();
+  const int32_t size = kHandCursorSize * scale;
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+  for (int32_t y = 0; y < size; ++y) {
+    for (int32_t x = 0; x < size; ++x) {
+      pixels[static_cast<size_t>(y) * size + x] =
+          design[static_cast<size_t>(y / scale) * kHandCursorSize + x / scale];
+    }
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceFrom(pixels.data(), size, size, kBytesPerPixel * 8, size * kBytesPerPixel,
+                               0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+  // The cursor keeps a copy of the pixels; the surface and the vector may go.
+  SDL_Cursor* cursor = surface != nullptr
+                           ? SDL_CreateColorCursor(surface, kHandCursorHotSpot.x * scale,
+                                                   kHandCursorHotSpot.y * scale)
+                           : nullptr;
   SDL_FreeSurface(surface);
   if (cursor == nullptr) {
     TellSdlError("hand cursor");
@@ -73,15 +84,17 @@ tPoint WheelPoint(const SDL_MouseWheelEvent& wheel) {
 
 std::unique_ptr<tSdlWindow> tSdlWindow::Create(const std::string& title, const tRect& rect,
                                                tWindowHandler& handler, const tClock& clock,
-                                               std::shared_ptr<tSdlSoundFocus> soundFocus) {
+                                               std::shared_ptr<tSdlSoundFocus> soundFocus,
+                                               const std::optional<tScaling>& scaling) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     TellSdlError("no video");
     return nullptr;
   }
   SDL_Rect primary{};
   SDL_GetDisplayBounds(0, &primary);
-  std::unique_ptr<tSdlWindow> window(
-      new tSdlWindow(handler, clock, std::move(soundFocus), rect, {primary.x, primary.y}));
+  std::unique_ptr<tSdlWindow> window(new tSdlWindow(handler, clock, std::move(soundFocus),
+                                                    scaling.value_or(tScaling(rect)),
+                                                    {primary.x, primary.y}));
   if (!window->Open(title)) {
     return nullptr;
   }
@@ -89,13 +102,14 @@ std::unique_ptr<tSdlWindow> tSdlWindow::Create(const std::string& title, const t
 }
 
 tSdlWindow::tSdlWindow(tWindowHandler& handler, const tClock& clock,
-                       std::shared_ptr<tSdlSoundFocus> soundFocus, tRect rect, tPoint screenOrigin)
+                       std::shared_ptr<tSdlSoundFocus> soundFocus, const tScaling& scaling,
+                       tPoint screenOrigin)
     : m_Handler(handler),
       m_Clock(clock),
       m_pSoundFocus(std::move(soundFocus)),
-      m_Rect(rect),
+      m_Scaling(scaling),
       m_ScreenOrigin(screenOrigin),
-      m_Client(rect.Width(), rect.Height()) {}
+      m_Client(scaling.DesignRect().Width(), scaling.DesignRect().Height()) {}
 
 tSdlWindow::~tSdlWindow() {
   DestroySdlObjects();
@@ -114,13 +128,24 @@ bool tSdlWindow::Open(const std::string& title) {
   // A menu on the screen is no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   std::string utf8Title = tCodePage::ToUtf8(title);
+  const tRect& real = m_Scaling.WindowRect();
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  if (m_Scaling.IsFullScreen()) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   m_pWindow =
-      SDL_CreateWindow(utf8Title.c_str(), m_Rect.left + m_ScreenOrigin.x,
-                       m_Rect.top + m_ScreenOrigin.y, std::max(m_Rect.Width(), 1),
-                       std::max(m_Rect.Height(), 1), SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+      SDL_CreateWindow(utf8Title.c_str(), real.left + m_ScreenOrigin.x, real.top + m_ScreenOrigin.y,
+                       std::max(real.Width(), 1), std::max(real.Height(), 1), flags);
   if (m_pWindow == nullptr) {
     TellSdlError("can't create the window");
     return false;
+  }
+  if (m_Scaling.IsFullScreen()) {
+    // The desktop decides what its whole screen is: the picture fits what the window got.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_pWindow, &width, &height);
+    m_Scaling = m_Scaling.Resized({width, height});
   }
   m_WindowId = SDL_GetWindowID(m_pWindow);
   // Whatever renderer there is, without waiting for the screen's refresh: the timer paces us.
@@ -144,6 +169,8 @@ bool tSdlWindow::MakeTexture() {
   }
   // The client pixels leave their top byte 0: it is no transparency.
   SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_NONE);
+  // A scaled picture stays sharp: every client pixel becomes a block of one colour.
+  SDL_SetTextureScaleMode(m_pTexture, SDL_ScaleModeNearest);
   return true;
 }
 
@@ -163,15 +190,22 @@ void tSdlWindow::DestroySdlObjects() {
 }
 
 tRect tSdlWindow::WindowRect() const {
+  return Scaling().DesignRect();
+}
+
+tScaling tSdlWindow::Scaling() const {
   if (m_pWindow == nullptr) {
-    return m_Rect;
+    return m_Scaling;
   }
   int x = 0;
   int y = 0;
   SDL_GetWindowPosition(m_pWindow, &x, &y);
-  x -= m_ScreenOrigin.x;
-  y -= m_ScreenOrigin.y;
-  return {x, y, x + m_Rect.Width(), y + m_Rect.Height()};
+  // A window the desktop moved is where the desktop put it.
+  return m_Scaling.MovedTo({x - m_ScreenOrigin.x, y - m_ScreenOrigin.y});
+}
+
+tPoint tSdlWindow::ToClient(int32_t x, int32_t y) const {
+  return m_Scaling.ClientToDesign({x, y});
 }
 
 void tSdlWindow::Show() {
@@ -254,7 +288,7 @@ void tSdlWindow::SetCursor(tCursorShape shape) {
   }
   SDL_Cursor*& cursor = shape == tCursorShape::Hand ? m_pHandCursor : m_pArrowCursor;
   if (cursor == nullptr) {
-    cursor = shape == tCursorShape::Hand ? CreateHandCursor()
+    cursor = shape == tCursorShape::Hand ? CreateHandCursor(m_Scaling.WholeScale())
                                          : SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   }
   if (cursor != nullptr) {
@@ -344,24 +378,26 @@ tSdlWindow::tStep tSdlWindow::HandleEvent(const SDL_Event& event) {
         return tStep::kInternal;
       }
       if (event.type == SDL_MOUSEBUTTONDOWN) {
-        m_Handler.OnLButtonDown({event.button.x, event.button.y});
+        m_Handler.OnLButtonDown(ToClient(event.button.x, event.button.y));
       } else {
-        m_Handler.OnLButtonUp({event.button.x, event.button.y});
+        m_Handler.OnLButtonUp(ToClient(event.button.x, event.button.y));
       }
       return tStep::kMessage;
     case SDL_MOUSEMOTION:
       if (event.motion.windowID != m_WindowId) {
         return tStep::kInternal;
       }
-      m_Handler.OnMouseMove({event.motion.x, event.motion.y});
+      m_Handler.OnMouseMove(ToClient(event.motion.x, event.motion.y));
       return tStep::kMessage;
-    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEWHEEL: {
       // A sideways turn is no wheel message.
       if (event.wheel.windowID != m_WindowId || event.wheel.y == 0) {
         return tStep::kInternal;
       }
-      m_Handler.OnMouseWheel(WheelDistance(event.wheel), WheelPoint(event.wheel));
+      tPoint point = WheelPoint(event.wheel);
+      m_Handler.OnMouseWheel(WheelDistance(event.wheel), ToClient(point.x, point.y));
       return tStep::kMessage;
+    }
     case SDL_KEYDOWN: {
       uint32_t key = tSdlKeyMap::VirtualKeyOf(event.key.keysym.sym, event.key.keysym.mod);
       if (event.key.windowID != m_WindowId || key == tSdlKeyMap::kNoKey) {
@@ -397,10 +433,12 @@ tSdlWindow::tStep tSdlWindow::HandleWindowEvent(const SDL_Event& event) {
         m_pSoundFocus->SetFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
       }
       return tStep::kInternal;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      m_Scaling = m_Scaling.Resized({event.window.data1, event.window.data2});
+      [[fallthrough]];
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       // The client surface still holds the picture: it only has to reach the screen again.
       m_NeedsPresent = true;
       m_ScreenStale = true;
@@ -521,7 +559,24 @@ void tSdlWindow::Present() {
   SDL_UpdateTexture(m_pTexture, &band,
                     next.Pixels() + static_cast<size_t>(rows.m_First) * next.Width(),
                     next.Width() * kBytesPerPixel);
-  SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+  if (m_Scaling.IsDesigned()) {
+    SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
+  } else {
+    const tRect& picture = m_Scaling.PictureRect();
+    if (m_Scaling.IsFullScreen()) {
+      // Black around the picture: the bands above and below it, and the two beside it.
+      const tRect& window = m_Scaling.WindowRect();
+      const SDL_Rect border[] = {
+          {0, 0, window.Width(), picture.top},
+          {0, picture.bottom, window.Width(), window.Height() - picture.bottom},
+          {0, picture.top, picture.left, picture.Height()},
+          {picture.right, picture.top, window.Width() - picture.right, picture.Height()}};
+      SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+      SDL_RenderFillRects(m_pRenderer, border, static_cast<int>(std::size(border)));
+    }
+    SDL_Rect target{picture.left, picture.top, picture.Width(), picture.Height()};
+    SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, &target);
+  }
   SDL_RenderPresent(m_pRenderer);
   if (m_ScreenStale || m_OnScreen.Width() != next.Width() || m_OnScreen.Height() != next.Height()) {
     m_OnScreen = next;

@@ -9,6 +9,7 @@
 
 #include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/tClock.h"
+#include "platform/tScaling.h"
 #include "platform/tWindow.h"
 
 struct SDL_Window;
@@ -21,14 +22,21 @@ union SDL_Event;
 // through a streaming texture after every message, with a visible video drawn over it on the
 // way (never into the client surface itself). Its message loop delivers input and posted
 // messages first, then a paint when the window was invalidated, then the timers.
+//
+// Scaled, the real window is larger than the client surface, or covers the whole screen, and
+// shows each client pixel as a block of real pixels (nearest pixel, no smoothing), black
+// around it. The handler, WindowRect() and the client surface never see that: pointer
+// positions reach the handler in the client surface's pixels.
 class tSdlWindow : public tWindow {
  public:
   // A hidden borderless window at rect (screen coordinates of the primary display), titled in
   // Windows-1252; null when SDL can't make it (the reason goes to the debug output). The focus,
-  // when given, is told when the window gains and loses the focus.
+  // when given, is told when the window gains and loses the focus. scaling, when given, puts
+  // the real window elsewhere and larger; its design rect is rect.
   static std::unique_ptr<tSdlWindow> Create(const std::string& title, const tRect& rect,
                                             tWindowHandler& handler, const tClock& clock,
-                                            std::shared_ptr<tSdlSoundFocus> soundFocus);
+                                            std::shared_ptr<tSdlSoundFocus> soundFocus,
+                                            const std::optional<tScaling>& scaling = {});
   ~tSdlWindow() override;
   tSdlWindow(const tSdlWindow&) = delete;
   tSdlWindow& operator=(const tSdlWindow&) = delete;
@@ -55,6 +63,9 @@ class tSdlWindow : public tWindow {
   SDL_Window* SdlWindow() const { return m_pWindow; }
   // Expires when the window object is deleted.
   std::weak_ptr<void> Life() const { return m_pLife; }
+  // Where the window stands now, real and as the menu knows it (screen coordinates of the
+  // primary display).
+  tScaling Scaling() const;
 
   // While a modal dialog over the window runs its own loop, the window goes on living without
   // its input: this delivers its posted messages, a paint when it was invalidated, each due
@@ -94,7 +105,8 @@ class tSdlWindow : public tWindow {
   struct tLife {};
 
   tSdlWindow(tWindowHandler& handler, const tClock& clock,
-             std::shared_ptr<tSdlSoundFocus> soundFocus, tRect rect, tPoint screenOrigin);
+             std::shared_ptr<tSdlSoundFocus> soundFocus, const tScaling& scaling,
+             tPoint screenOrigin);
   bool Open(const std::string& title);
   bool MakeTexture();
   void DestroySdlObjects();
@@ -105,6 +117,8 @@ class tSdlWindow : public tWindow {
   void DeliverPosted();
   std::optional<uint32_t> TakeDueTimer();
   void WaitForMessage();
+  // A pointer position of the real window in client surface pixels.
+  tPoint ToClient(int32_t x, int32_t y) const;
   // Brings the screen up to date with the client surface and the video over it.
   void Present();
   // The client surface with the video over it, as it is to be shown.
@@ -116,8 +130,8 @@ class tSdlWindow : public tWindow {
   tWindowHandler& m_Handler;
   const tClock& m_Clock;
   std::shared_ptr<tSdlSoundFocus> m_pSoundFocus;
-  // Where the window was put, in the menu's screen coordinates.
-  tRect m_Rect;
+  // Where the window was put, in the menu's screen coordinates, and where it really is.
+  tScaling m_Scaling;
   // The primary display's top left corner on SDL's desktop, where the menu's screen starts.
   tPoint m_ScreenOrigin;
   SDL_Window* m_pWindow = nullptr;

@@ -14,6 +14,8 @@ constexpr int kFormat32 = 32;
 
 tX11Fixture::tX11Fixture() : m_pDisplay(XOpenDisplay(nullptr)) {}
 
+tX11Fixture::tX11Fixture(const std::string& display) : m_pDisplay(XOpenDisplay(display.c_str())) {}
+
 tX11Fixture::~tX11Fixture() {
   if (m_pDisplay == nullptr) {
     return;
@@ -85,4 +87,22 @@ uint32_t tX11Fixture::ScreenPixel(int x, int y) {
   uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0x00FFFFFF;
   XDestroyImage(image);
   return pixel;
+}
+
+std::vector<uint32_t> tX11Fixture::ScreenPixels(const tRect& rect) {
+  XImage* image = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), rect.left, rect.top,
+                            static_cast<unsigned>(rect.Width()),
+                            static_cast<unsigned>(rect.Height()), AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    return {};
+  }
+  std::vector<uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(rect.Width()) * rect.Height());
+  for (int y = 0; y < rect.Height(); ++y) {
+    for (int x = 0; x < rect.Width(); ++x) {
+      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0x00FFFFFF);
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+
 #include <vector>
+#include "platform/tRect.h"
 
 struct _XDisplay;
 
@@ -10,7 +12,9 @@ struct _XDisplay;
 // would; they go when the fixture goes.
 class tX11Fixture {
  public:
+  // On the display DISPLAY names, or on the one given.
   tX11Fixture();
+  explicit tX11Fixture(const std::string& display);
   ~tX11Fixture();
   tX11Fixture(const tX11Fixture&) = delete;
   tX11Fixture& operator=(const tX11Fixture&) = delete;
@@ -31,6 +35,8 @@ class tX11Fixture {
   void WarpPointer(int x, int y);
   // The colour (0x00RRGGBB) the screen shows at (x, y).
   uint32_t ScreenPixel(int x, int y);
+  // The colours of a rectangle of the screen, row by row; empty when they can't be read.
+  std::vector<uint32_t> ScreenPixels(const tRect& rect);
 
  private:
   unsigned long MakeWindow(unsigned long parent);
