@@ -125,6 +125,9 @@ bool tSdlWindow::Open(const std::string& title) {
   // The close command of the desktop comes as the window's own close event, once; quitting
   // stays for the signals that end the program.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A click on the menu while another window has the focus acts as any other click: the click
+  // that a desktop focuses the window with is not swallowed.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // A menu on the screen is no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   std::string utf8Title = tCodePage::ToUtf8(title);
