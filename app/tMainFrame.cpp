@@ -61,6 +61,7 @@ bool tMainFrame::Create() {
   m_ItemList.Create(m_Platform, m_FrameDC, &m_Background, &m_Palette, m_pSoundClick.get(),
                     tItemList::kScreenArea);
   m_Background.Load(m_Platform, kBackgroundPath);
+  m_InfoText.Forget();
   m_Palette.CreateFromDib(m_Background);
   SetUpButtons();
   LoadAnimations();
@@ -177,6 +178,11 @@ void tMainFrame::DrawButtons(tSurface& surface) {
   m_LogoButton.Draw();
 }
 
+bool tMainFrame::BackgroundCoversFrame() const {
+  return m_Background.Block() != nullptr && m_Background.GetWidth() >= kWidth &&
+         m_Background.GetHeight() >= kHeight;
+}
+
 void tMainFrame::ComposeFrame() {
   PreparePalette(m_FrameDC);
   m_Background.Draw(m_FrameDC, 0, 0);
@@ -206,7 +212,12 @@ void tMainFrame::OnPaint() {
   }
   tSurface& surface = ClientSurface();
   ComposeFrame();
-  surface.Copy({0, 0, kWidth, kHeight}, m_FrameDC, 0, 0);
+  // The frame goes to the window in one piece. When the next composition will cover the whole
+  // frame anyway, the frame and the client area trade their pixels instead of copying them: the
+  // window shows the same picture, and what the frame is left holding is drawn over unseen.
+  if (!BackgroundCoversFrame() || !surface.TradePixels(m_FrameDC)) {
+    surface.Copy({0, 0, kWidth, kHeight}, m_FrameDC, 0, 0);
+  }
 }
 
 void tMainFrame::WipeItemPicture(tSurface& surface) {

@@ -139,6 +139,9 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void PreparePalette(tSurface& surface);
   // The client surface, ready for drawing.
   tSurface& ClientSurface();
+  // Whether the background covers the whole frame, so that composing the frame leaves nothing
+  // of what the frame held before.
+  bool BackgroundCoversFrame() const;
   void ComposeFrame();
   void DrawButtons(tSurface& surface);
   void SetPageButtons(const tPage& page);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/tCodePage.h"
+#include "platform/tFile.h"
 #include "platform/tPlatform.h"
 #include "resources/Resources.h"
 
@@ -14,14 +17,24 @@ namespace {
 constexpr char kEndOfFile = 0x1A;
 constexpr char kTwinExtension[] = ".txt";
 constexpr size_t kExtensionLength = 4;
+constexpr size_t kReadChunk = 4096;
+// The longest key of the catalogue: "page_navigation_target".
+constexpr size_t kLongestKey = 22;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
+  size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) {
+    ++first;
   }
-  size_t last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  size_t end = text.size();
+  while (end > first && IsBlank(text[end - 1])) {
+    --end;
+  }
+  return text.substr(first, end - first);
 }
 
 bool IsKey(std::string_view key, std::string_view name) {
@@ -39,46 +52,48 @@ void SetMenuMode(tMenuMode& mode, std::string_view value) {
   }
 }
 
+// key is in lower case.
 void SetPageKey(tPage& page, std::string_view key, std::string_view value) {
-  if (IsKey(key, "page_id")) {
+  if (key == "page_id") {
     page.m_Id = value;
-  } else if (IsKey(key, "page_image")) {
+  } else if (key == "page_image") {
     page.m_Image = value;
-  } else if (IsKey(key, "page_info")) {
+  } else if (key == "page_info") {
     page.m_Info = value;
-  } else if (IsKey(key, "page_big_font")) {
+  } else if (key == "page_big_font") {
     page.m_BigFont = value != "0";
-  } else if (IsKey(key, "page_intro_avi")) {
+  } else if (key == "page_intro_avi") {
     page.m_IntroAvi = value;
-  } else if (IsKey(key, "page_button_navigate")) {
+  } else if (key == "page_button_navigate") {
     page.m_ButtonNavigate = value;
-  } else if (IsKey(key, "page_button_install")) {
+  } else if (key == "page_button_install") {
     page.m_ButtonInstall = value;
-  } else if (IsKey(key, "page_button_run")) {
+  } else if (key == "page_button_run") {
     page.m_ButtonRun = value;
-  } else if (IsKey(key, "page_navigation_target")) {
+  } else if (key == "page_navigation_target") {
     page.m_NavigationTarget = value;
   }
 }
 
+// key is in lower case.
 void SetItemKey(tPageItem& item, std::string_view key, std::string_view value) {
-  if (IsKey(key, "item_name")) {
+  if (key == "item_name") {
     item.m_Name = value;
-  } else if (IsKey(key, "item_info")) {
+  } else if (key == "item_info") {
     item.m_Info = value;
-  } else if (IsKey(key, "item_image")) {
+  } else if (key == "item_image") {
     item.m_Image = value;
-  } else if (IsKey(key, "item_run")) {
+  } else if (key == "item_run") {
     item.m_Run = value;
-  } else if (IsKey(key, "item_install")) {
+  } else if (key == "item_install") {
     item.m_Install = value;
-  } else if (IsKey(key, "item_target")) {
+  } else if (key == "item_target") {
     item.m_Target = value;
-  } else if (IsKey(key, "item_password")) {
+  } else if (key == "item_password") {
     item.m_Password = value;
-  } else if (IsKey(key, "item_menu_r")) {
+  } else if (key == "item_menu_r") {
     SetMenuMode(item.m_MenuRun, value);
-  } else if (IsKey(key, "item_menu_i")) {
+  } else if (key == "item_menu_i") {
     SetMenuMode(item.m_MenuInstall, value);
   }
 }
@@ -109,6 +124,15 @@ class tSectionReader {
       return;
     }
     std::string_view key = Trim(line.substr(0, equals));
+    // Keys are compared without regard to case; one longer than every key is none of them.
+    if (key.size() > kLongestKey) {
+      return;
+    }
+    char lowered[kLongestKey];
+    for (size_t i = 0; i < key.size(); ++i) {
+      lowered[i] = static_cast<char>(tCodePage::FoldAscii(static_cast<unsigned char>(key[i])));
+    }
+    key = std::string_view(lowered, key.size());
     std::string_view value = Trim(line.substr(equals + 1));
     if (m_pPage) {
       SetPageKey(*m_pPage, key, value);
@@ -138,51 +162,112 @@ class tSectionReader {
   std::unique_ptr<tPageItem> m_pItem;
 };
 
-// One line as the text-mode reader hands it over: without its LF and a CR before it, and cut
-// at a NUL.
-std::string_view CutLine(std::string_view line, bool endedByLineFeed) {
-  if (endedByLineFeed && !line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
-  }
-  return line.substr(0, line.find('\0'));
+// The bytes of a word that are not the byte b: 0x80 in each such byte, 0 in the others.
+constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+uint64_t BytesOtherThan(uint64_t word, uint8_t b) {
+  uint64_t x = word ^ (0x0101010101010101ull * b);
+  // Adding 0x7F to the low seven bits carries into the top bit exactly when they aren't all 0.
+  return (((x & kLowBits) + kLowBits) | x) & ~kLowBits;
 }
 
-void Descramble(std::string& line) {
-  for (char& c : line) {
-    if (c != '\r' && c != '\n') {
-      c = static_cast<char>(~c);
+// Inverts every byte but CR and LF, a word at a time.
+void Descramble(char* begin, char* end) {
+  char* c = begin;
+  for (; end - c >= 8; c += 8) {
+    uint64_t word;
+    std::memcpy(&word, c, sizeof word);
+    uint64_t flip = BytesOtherThan(word, '\r') & BytesOtherThan(word, '\n');
+    // 0x80 in a byte to be inverted becomes 0xFF.
+    word ^= (flip >> 7) * 0xFF;
+    std::memcpy(c, &word, sizeof word);
+  }
+  for (; c != end; ++c) {
+    if (*c != '\r' && *c != '\n') {
+      *c = static_cast<char>(~*c);
     }
   }
 }
 
-}  // namespace
-
-void ScrambleBytes(std::string& bytes) {
-  Descramble(bytes);
+// The line up to its first byte b, if any.
+std::string_view CutAt(std::string_view line, char b) {
+  const void* found = std::memchr(line.data(), b, line.size());
+  return found != nullptr ? line.substr(0, static_cast<const char*>(found) - line.data()) : line;
 }
 
-void ReadPages(std::string_view fileBytes, bool descramble,
-               std::vector<std::unique_ptr<tPage>>& pages) {
-  fileBytes = fileBytes.substr(0, fileBytes.find(kEndOfFile));
+// Reads the catalogue's bytes line by line as the text-mode reader hands them over: each line
+// without its LF and a CR before it, and cut at a NUL. The stored form is made plain in place, a
+// line at a time while the line is at hand (LF and CR stay as they are in both forms); there a
+// NUL is a plain 0xFF, which cuts its line too.
+void ReadPagesInPlace(char* bytes, size_t size, bool descramble,
+                      std::vector<std::unique_ptr<tPage>>& pages) {
+  std::string_view text(bytes, size);
+  text = text.substr(0, text.find(kEndOfFile));
   tSectionReader reader(pages);
-  std::string line;
   size_t start = 0;
-  while (start < fileBytes.size()) {
-    size_t end = fileBytes.find('\n', start);
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
     bool endedByLineFeed = end != std::string_view::npos;
     if (!endedByLineFeed) {
-      end = fileBytes.size();
+      end = text.size();
     }
-    line = CutLine(fileBytes.substr(start, end - start), endedByLineFeed);
     if (descramble) {
-      Descramble(line);
-      // A plain NUL means the same in both forms: the line ends there.
-      line.resize(std::min(line.find('\0'), line.size()));
+      Descramble(bytes + start, bytes + end);
+    }
+    std::string_view line = text.substr(start, end - start);
+    if (endedByLineFeed && !line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    line = CutAt(line, '\0');
+    if (descramble) {
+      line = CutAt(line, '\xFF');
     }
     reader.Line(Trim(line));
     start = end + 1;
   }
   reader.End();
+}
+
+// A file's bytes, read whole.
+struct tFileBytes {
+  std::unique_ptr<char[]> m_pData;
+  size_t m_Size = 0;
+};
+
+// The whole file, read in one go where its size is known; the buffer is not cleared first, the
+// read fills it.
+bool ReadWholeFile(tPlatform& platform, const std::string& path, tFileBytes& bytes) {
+  std::unique_ptr<tFile> file = platform.Files().Open(path);
+  if (!file) {
+    return false;
+  }
+  size_t capacity = static_cast<size_t>(file->Size());
+  bytes.m_pData.reset(new char[capacity]);
+  bytes.m_Size = file->Read(bytes.m_pData.get(), capacity);
+  // A file that grew while it was read is read to its end.
+  char more[kReadChunk];
+  while (size_t extra = file->Read(more, sizeof more)) {
+    if (bytes.m_Size + extra > capacity) {
+      capacity = std::max(2 * capacity, bytes.m_Size + extra);
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      std::memcpy(grown.get(), bytes.m_pData.get(), bytes.m_Size);
+      bytes.m_pData = std::move(grown);
+    }
+    std::memcpy(bytes.m_pData.get() + bytes.m_Size, more, extra);
+    bytes.m_Size += extra;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ScrambleBytes(std::string& bytes) {
+  Descramble(bytes.data(), bytes.data() + bytes.size());
+}
+
+void ReadPages(std::string_view fileBytes, bool descramble,
+               std::vector<std::unique_ptr<tPage>>& pages) {
+  std::string bytes(fileBytes);
+  ReadPagesInPlace(bytes.data(), bytes.size(), descramble, pages);
 }
 
 bool LoadPages(tPlatform& platform, const std::string& path) {
@@ -200,12 +285,12 @@ bool LoadPages(tPlatform& platform, const std::string& path) {
                             " file on the release version.");
   }
   const std::string& chosen = useTwin ? twin : path;
-  std::string bytes;
-  if (!platform.Files().ReadAll(chosen, bytes)) {
+  tFileBytes bytes;
+  if (!ReadWholeFile(platform, chosen, bytes)) {
     platform.MessageBox(g_AppTitle, "failed to open data file " + chosen);
     return false;
   }
-  ReadPages(bytes, !useTwin, g_Pages);
+  ReadPagesInPlace(bytes.m_pData.get(), bytes.m_Size, !useTwin, g_Pages);
   return true;
 }
 

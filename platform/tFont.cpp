@@ -36,6 +36,7 @@ constexpr uint16_t kNoOs2Table = 0xFFFF;
 
 // FreeType, fontconfig and every cache below are used under this lock.
 std::mutex g_FontMutex;
+uint64_t g_RenderedGlyphs = 0;
 
 // The design metrics of a face, in font units.
 struct tDesign {
@@ -404,9 +405,15 @@ const tFont::tGlyph& tFont::Glyph(unsigned char c) const {
   auto [entry, added] = face.m_Glyphs.try_emplace(index);
   if (added) {
     entry->second = RenderGlyph(face.m_Face, index);
+    ++g_RenderedGlyphs;
   }
   face.m_ByByte[c] = &entry->second;
   return entry->second;
+}
+
+uint64_t tFont::RenderedGlyphs() {
+  std::lock_guard<std::mutex> lock(g_FontMutex);
+  return g_RenderedGlyphs;
 }
 
 int32_t tFont::CharWidth(unsigned char c) const {

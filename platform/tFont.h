@@ -56,6 +56,9 @@ class tFont {
   int32_t TextWidth(std::string_view text) const;
   // The glyph of a character; a character the face lacks shows the face's missing-glyph box.
   const tGlyph& Glyph(unsigned char c) const;
+  // How many glyphs have been rendered so far, by every font: a text drawn again from glyphs
+  // already kept adds none.
+  static uint64_t RenderedGlyphs();
 
  private:
   struct tSizedFace;

@@ -103,6 +103,32 @@ class tStretchAxis {
   int64_t m_High = -1;
 };
 
+void CopyDibRows(uint32_t* pixels, int64_t width, int64_t destX, int64_t destY, int64_t srcX,
+                 int64_t sourceTop, tSpan across, tSpan down, const tDibBits& dib,
+                 const uint32_t* colors) {
+  // Unstretched, destination pixel (x, y) shows the picture's pixel (x - destX + srcX) of row
+  // (y - destY + sourceTop) from the top, when that lies in the picture: the same pixels the
+  // stretch picks when the sizes agree, without working out a run for each of them.
+  int64_t left = std::max(across.begin, destX - srcX);
+  int64_t right = std::min(across.end, destX - srcX + dib.m_Width);
+  int64_t top = std::max(down.begin, destY - sourceTop);
+  int64_t bottom = std::min(down.end, destY - sourceTop + dib.m_Height);
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  size_t count = static_cast<size_t>(right - left);
+  for (int64_t y = top; y < bottom; ++y) {
+    int64_t fromTop = y - destY + sourceTop;
+    const uint8_t* from = dib.m_pBits +
+                          static_cast<size_t>(dib.m_Height - 1 - fromTop) * dib.m_Stride +
+                          static_cast<size_t>(left - destX + srcX);
+    uint32_t* to = pixels + static_cast<size_t>(y * width + left);
+    for (size_t i = 0; i < count; ++i) {
+      to[i] = colors[from[i]];
+    }
+  }
+}
+
 }  // namespace
 
 tSurface::tSurface(int32_t width, int32_t height)
@@ -157,6 +183,14 @@ void tSurface::Copy(const tRect& dest, const tSurface& source, int32_t srcX, int
   }
 }
 
+bool tSurface::TradePixels(tSurface& other) {
+  if (other.m_Width != m_Width || other.m_Height != m_Height) {
+    return false;
+  }
+  m_Pixels.swap(other.m_Pixels);
+  return true;
+}
+
 int32_t tSurface::StretchDib(int32_t destX, int32_t destY, int32_t destWidth, int32_t destHeight,
                              int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
                              const tDibBits& dib) {
@@ -176,6 +210,14 @@ int32_t tSurface::StretchDib(int32_t destX, int32_t destY, int32_t destWidth, in
   if (destWidth == 0 || destHeight == 0 || across.begin >= across.end || down.begin >= down.end) {
     return dib.m_Height;
   }
+  uint32_t colors[kDibColors];
+  for (size_t i = 0; i < kDibColors; ++i) {
+    colors[i] = ToPixel(dib.m_pColors[i]);
+  }
+  if (srcWidth == destWidth && srcHeight == destHeight && srcWidth > 0 && srcHeight > 0) {
+    CopyDibRows(m_Pixels.data(), m_Width, destX, destY, srcX, sourceTop, across, down, dib, colors);
+    return dib.m_Height;
+  }
 
   // The source column of every visible destination column; those with none sit at the ends.
   std::vector<int32_t> map(static_cast<size_t>(across.end - across.begin));
@@ -191,10 +233,6 @@ int32_t tSurface::StretchDib(int32_t destX, int32_t destY, int32_t destWidth, in
   size_t mapEnd = map.size() - (lastShown - map.rbegin());
   int64_t left = across.begin + static_cast<int64_t>(mapBegin);
 
-  uint32_t colors[kDibColors];
-  for (size_t i = 0; i < kDibColors; ++i) {
-    colors[i] = ToPixel(dib.m_pColors[i]);
-  }
   for (int64_t y = down.begin; y < down.end; ++y) {
     int64_t fromTop = rows.SourceOf(StepAt(y, destY, destHeight));
     if (fromTop < 0) {

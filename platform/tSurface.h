@@ -50,6 +50,10 @@ class tSurface {
   // A 1:1 copy of the source's rectangle at (srcX, srcY) of dest's size to dest. Only pixels
   // inside both surfaces are copied; the source may be this surface, overlapping or not.
   void Copy(const tRect& dest, const tSurface& source, int32_t srcX, int32_t srcY);
+  // Takes the other surface's pixels and gives it its own, when both are of one size (false, and
+  // nothing changes, when not): a copy of the whole surface for a caller that no longer needs
+  // what the other surface held. The selected palettes stay where they are.
+  bool TradePixels(tSurface& other);
   // The stretch-copy of an 8-bit picture with its own colour table, nearest pixel (colour on
   // colour). The source rectangle (srcX, srcY, srcWidth, srcHeight) is counted from the picture's
   // bottom row, as stored; it is stretched over (destX, destY, destWidth, destHeight), its top row

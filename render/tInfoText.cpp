@@ -62,15 +62,37 @@ void tInfoText::Draw(tSurface& surface, const tItemList& list, tDib& background,
   if (m_pFont == nullptr) {
     return;
   }
-  if (m_MemDC.Width() != g_InfoTextRect.Width() || m_MemDC.Height() != g_InfoTextRect.Height()) {
-    m_MemDC = tSurface(g_InfoTextRect.Width(), g_InfoTextRect.Height());
-  }
+  Compose(text, background, pPalette);
+  surface.Copy(g_InfoTextRect, m_MemDC, 0, 0);
+}
+
+void tInfoText::Forget() {
+  m_Composed = false;
+  m_ComposedText.clear();
+  m_pComposedBackground = nullptr;
+  m_pComposedBlock = nullptr;
+}
+
+void tInfoText::Compose(std::string_view text, tDib& background, const tPalette* pPalette) {
   m_MemDC.SelectPalette(pPalette);
   m_MemDC.RealizePalette();
+  // The same text over the same picture gives the same pixels: 40 times a second the panel
+  // shows what it showed a tick ago.
+  if (m_Composed && text == m_ComposedText && &background == m_pComposedBackground &&
+      background.Block() == m_pComposedBlock) {
+    return;
+  }
+  if (m_MemDC.Width() != g_InfoTextRect.Width() || m_MemDC.Height() != g_InfoTextRect.Height()) {
+    m_MemDC = tSurface(g_InfoTextRect.Width(), g_InfoTextRect.Height());
+    m_MemDC.SelectPalette(pPalette);
+  }
   // The surface is kept between drawings but must show what a fresh one would, also where the
   // picture doesn't reach.
   m_MemDC.Fill(m_MemDC.Bounds(), kFreshSurface);
   background.DrawPart(m_MemDC, g_InfoTextRect, m_MemDC.Bounds());
   DrawText(m_MemDC, *m_pFont, text, m_MemDC.Bounds(), kTextFormat, kTextColor);
-  surface.Copy(g_InfoTextRect, m_MemDC, 0, 0);
+  m_Composed = true;
+  m_ComposedText.assign(text);
+  m_pComposedBackground = &background;
+  m_pComposedBlock = background.Block();
 }

@@ -69,6 +69,7 @@ tItemList::~tItemList() = default;
 void tItemList::Create(tPlatform& platform, const tSurface& /*frame*/, tDib* pBackground,
                        const tDibPalette* pPalette, tClickSound* pClickSound, const tRect& area) {
   m_MemDC = tSurface(area.Width(), area.Height());
+  m_Drawn.reset();
   m_Area = area;
   m_pPalette = pPalette;
   m_pBackground = pBackground;
@@ -165,16 +166,52 @@ void tItemList::Draw(tSurface& surface, int32_t offset) {
   }
   m_MemDC.SelectPalette(m_pPalette);
   m_MemDC.RealizePalette();
-  // The rows are drawn over the part of the picture that lies under the list.
-  if (m_pBackground != nullptr) {
-    m_pBackground->DrawPart(m_MemDC, m_Area, m_MemDC.Bounds());
+  // A list drawn again as it stands (every repaint, a hover that comes back) is copied again.
+  std::optional<tDrawn> key = DrawnKey(offset);
+  if (key && m_Drawn && *key == *m_Drawn) {
+    m_ScrollPos = offset;
+  } else {
+    // The rows are drawn over the part of the picture that lies under the list.
+    if (m_pBackground != nullptr) {
+      m_pBackground->DrawPart(m_MemDC, m_Area, m_MemDC.Bounds());
+    }
+    DrawRows(offset);
+    m_Drawn = std::move(key);
   }
-  DrawRows(offset);
   surface.Copy(m_Area, m_MemDC, 0, 0);
 
   SetArrowTargets(surface);
   m_UpArrow.Draw();
   m_DownArrow.Draw();
+}
+
+std::optional<tItemList::tDrawn> tItemList::DrawnKey(int32_t offset) const {
+  if (m_pBackground == nullptr || m_pBackground->Block() == nullptr ||
+      Intersect(m_Area, m_pBackground->GetRect()) != m_Area || m_MemDC.Width() != m_Area.Width() ||
+      m_MemDC.Height() != m_Area.Height()) {
+    return std::nullopt;
+  }
+  tDrawn key;
+  key.m_pPage = m_pPage;
+  key.m_Offset = offset;
+  key.m_HoverRow = m_HoverRow;
+  key.m_Selected = m_Selected;
+  key.m_Count = GetCount();
+  key.m_BigFont = m_pPage->m_BigFont;
+  key.m_pBackgroundBlock = m_pBackground->Block();
+  key.m_BackgroundWidth = m_pBackground->GetWidth();
+  key.m_BackgroundHeight = m_pBackground->GetHeight();
+  const int32_t h = RowHeight();
+  if (h > 0) {
+    const int32_t first = offset / h;
+    for (int32_t i = 0; i < kDrawnRows; ++i) {
+      const int32_t item = first + i;
+      key.m_Names.push_back(item >= 0 && item < key.m_Count
+                                ? m_pPage->m_Items[static_cast<size_t>(item)]->m_Name
+                                : std::string());
+    }
+  }
+  return key;
 }
 
 void tItemList::DrawRows(int32_t offset) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/tRect.h"
 #include "platform/tSurface.h"
@@ -115,6 +118,28 @@ class tItemList {
  private:
   // Rows into the list's own surface at a scroll offset; the offset is then the one drawn.
   void DrawRows(int32_t offset);
+  // What the list's own surface would show drawn now at the offset, told apart by everything
+  // that goes into it: the page, the offset, the pointer's row, the selection, the font, the
+  // names in view and the background under the list.
+  struct tDrawn {
+    const tPage* m_pPage = nullptr;
+    int32_t m_Offset = 0;
+    int32_t m_HoverRow = kNoRow;
+    int32_t m_Selected = kNoItem;
+    int32_t m_Count = 0;
+    bool m_BigFont = false;
+    const uint8_t* m_pBackgroundBlock = nullptr;
+    int32_t m_BackgroundWidth = 0;
+    int32_t m_BackgroundHeight = 0;
+    std::vector<std::string> m_Names;
+    bool operator==(const tDrawn&) const = default;
+  };
+  // The key of a drawing at the offset; none when a drawing is not the same every time (a
+  // background that doesn't cover the list leaves earlier text under the new).
+  std::optional<tDrawn> DrawnKey(int32_t offset) const;
   void DrawRow(int32_t row, int32_t item, int32_t top, bool atRest);
   void SetArrowTargets(tSurface& surface);
+
+  // What the list's own surface holds, when a drawing of the same key would give it again.
+  std::optional<tDrawn> m_Drawn;
 };
