@@ -270,6 +270,12 @@ int main(int argc, char** argv) {
       return platform ? RunMenu(*platform, options) : kUsageError;
     }
     tSdlPlatform platform(".", options.m_Settings);
+    if (!platform.HasDisplay()) {
+      std::fprintf(stderr,
+                   "kaderon: no display to show the menu on (DISPLAY is not set, or no X server "
+                   "answers there); --headless runs it without one\n");
+      return 1;
+    }
     return RunMenu(platform, options);
   } catch (const tAnyError& error) {
     // The text is in the error log already.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/Debug.h"
@@ -61,6 +62,19 @@ bool tSdlPlatform::InitVideo() {
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   return m_VideoReady;
+}
+
+bool tSdlPlatform::HasDisplay() {
+  if (!InitVideo()) {
+    return false;
+  }
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && asked[0] != 0) {
+    return true;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
 }
 
 tPoint tSdlPlatform::ScreenOrigin() {

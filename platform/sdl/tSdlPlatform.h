@@ -24,6 +24,11 @@ class tSdlPlatform : public tPlatform {
   explicit tSdlPlatform(std::string discRoot = ".", const std::string& settingsPath = "");
   ~tSdlPlatform() override;
 
+  // Whether there is a screen a person can see. Without one SDL falls back to its invisible
+  // off-screen driver, on which the menu would run unseen and never end. A driver asked for by
+  // name (SDL_VIDEODRIVER) is taken at its word.
+  bool HasDisplay();
+
   void MessageBox(const std::string& caption, const std::string& text) override;
   tSettingsStore& Settings() override { return m_Settings; }
   const tDiscFiles& Files() const override { return m_Files; }

@@ -1,0 +1,494 @@
+// The faults of docs/faults.md that show only in the whole program: the menu run as a user runs
+// it (`kaderon --headless`, or the real program without a display) on a disc, settings file, log
+// folder or machine that is broken in one way. Each case checks what the user sees (the message
+// boxes, in the journal) and that nothing is lost: the disc is left byte for byte as it was, a
+// settings file that can't be read is kept, and the menu ends by itself with exit code 0.
+//
+// The tests run as root, whom file permissions don't stop, so "can't be written" is made real
+// another way: a path below a regular file, a folder that is not there, or a file under /proc.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/KdtoolRunner.h"
+#include "tests/ScenarioDisc.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// main: two items, the first leading to the page "twee"; twee: one item.
+constexpr char kCatalogue[] =
+    "##\npage_id = main\npage_navigation_target = twee\n#\nitem_name = Naar twee\n"
+    "item_target = twee\n#\nitem_name = Spel\nitem_run = spel.exe\n"
+    "##\npage_id = twee\npage_navigation_target = main\n#\nitem_name = Alleen\n";
+
+// A few ticks, a press on the first row of the list, keys and the wheel: enough to show a page,
+// change it and draw the list.
+constexpr char kWalk[] =
+    "tick 4\nclick 500 210\ntick 4\nkey down\ntick 2\nwheel -120\ntick 2\nmove 140 170\ntick 2\n";
+
+// Two presses on the sound switch: the first leaves the tune on, the second stores "sound off".
+constexpr char kSoundOff[] = "tick 4\nclick 660 175\ntick 2\nclick 660 175\ntick 2\n";
+
+constexpr char kSoundOffSetting[] = "\"sound\"=dword:00000000";
+
+std::string Message(const std::string& jsonText) {
+  return "\"event\":\"message\",\"caption\":\"KaderonCD\",\"text\":\"" + jsonText + "\"";
+}
+
+// A file's bytes; none for a folder or what can't be read.
+std::optional<std::string> BytesOf(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) ? ReadFile(path) : std::nullopt;
+}
+
+// Every file below root with its bytes, to tell that a run changed nothing.
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file()) {
+      files[it->path().string()] = BytesOf(it->path().string()).value_or("");
+    } else if (it->is_directory()) {
+      files[it->path().string()] = "(folder)";
+    }
+  }
+  return files;
+}
+
+// The paths that came, went or changed between two snapshots.
+std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [path, bytes] : before) {
+    auto found = after.find(path);
+    if (found == after.end() || found->second != bytes) {
+      changed.push_back(path);
+    }
+  }
+  for (const auto& [path, bytes] : after) {
+    if (before.count(path) == 0) {
+      changed.push_back(path);
+    }
+  }
+  return changed;
+}
+
+struct tMenuRun {
+  int m_Exit = -1;
+  std::string m_Journal;
+  std::string m_Err;
+
+  bool Has(const std::string& text) const { return m_Journal.find(text) != std::string::npos; }
+  bool EndsWell() const { return m_Exit == 0 && Has("\"event\":\"exit\",\"code\":0}\n"); }
+};
+
+class FaultTableTest : public testing::Test {
+ protected:
+  std::string Disc() const { return m_Dir / "disc"; }
+
+  // A whole, good disc of the scenario tests with the catalogue above.
+  void WriteGoodDisc() {
+    tScenarioDisc disc;
+    disc.m_Catalogue = kCatalogue;
+    disc.Write(Disc());
+  }
+
+  tMenuRun Run(const std::string& script, std::vector<std::string> arguments = {}) {
+    std::string scriptPath = m_Dir / "script";
+    std::string journalPath = m_Dir / "journal";
+    WriteFile(scriptPath, script);
+    std::vector<std::string> words = {"--headless", "-C",         Disc(),
+                                      "--script",   scriptPath,   "--journal",
+                                      journalPath,  "--settings", m_Settings};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    tRun run = RunProgram(KADERON_PATH, words);
+    return {run.m_Exit, ReadFile(journalPath).value_or(""), run.m_Err};
+  }
+
+  // The test's folder but the script, the journal and the error log, to tell that a run left
+  // everything else as it was.
+  std::map<std::string, std::string> Surroundings() const {
+    std::map<std::string, std::string> files = Snapshot(m_Dir.Path());
+    std::erase_if(files, [&](const auto& file) {
+      return file.first == m_Dir / "script" || file.first == m_Dir / "journal" ||
+             file.first.rfind(m_Logs, 0) == 0;
+    });
+    return files;
+  }
+
+  tTempDir m_Dir;
+  std::string m_Settings = m_Dir / "settings.reg";
+  // The error log goes to a folder of the test's own, not into the disc.
+  std::string m_Logs = m_Dir / "logs";
+  bool m_LogsMade = fs::create_directories(m_Logs);
+  tScopedEnv m_Tmp{"TMP", m_Logs.c_str()};
+};
+
+// ---- The disc --------------------------------------------------------------------------------
+
+struct tDiscCase {
+  const char* m_Name;
+  // Makes the disc in the folder.
+  std::function<void(const std::string& disc)> m_Make;
+  // Message texts (as the journal escapes them) that must be shown, and one that must not.
+  std::vector<std::string> m_Messages;
+  const char* m_NotShown;
+  // Whether the start page comes up.
+  bool m_PageShown;
+};
+
+// Every asset of the scenario disc, damaged in turns: emptied, cut short, given the wrong magic,
+// overwritten with bytes that mean nothing.
+void BreakEveryAsset(const std::string& disc) {
+  std::vector<fs::path> assets;
+  for (const auto& entry : fs::directory_iterator(disc + "/_kd_data")) {
+    if (entry.path().filename() != "pages.dat") {
+      assets.push_back(entry.path());
+    }
+  }
+  std::sort(assets.begin(), assets.end());
+  for (size_t i = 0; i < assets.size(); ++i) {
+    std::string bytes = ReadFile(assets[i].string()).value_or("");
+    switch (i % 4) {
+      case 0:
+        bytes.clear();
+        break;
+      case 1:
+        bytes.resize(std::min<size_t>(bytes.size(), 30));
+        break;
+      case 2:
+        bytes.replace(0, std::min<size_t>(bytes.size(), 4), "JUNK");
+        break;
+      default:
+        for (size_t k = 0; k < bytes.size(); ++k) {
+          bytes[k] = static_cast<char>((k * 7919 + 13) & 0xFF);
+        }
+    }
+    WriteFile(assets[i].string(), bytes);
+  }
+}
+
+const tDiscCase kDiscCases[] = {
+    {"NoKdData",
+     [](const std::string& disc) { fs::create_directories(disc); },
+     {"failed to open data file _kd_data\\\\pages.dat",
+      "Failed to open file _kd_data\\\\main.bmp\\n", "failed to locate page main"},
+     nullptr,
+     false},
+    {"EmptyCatalogue",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue = "";
+       scenario.Write(disc);
+     },
+     {"failed to locate page main"},
+     "failed to open data file",
+     false},
+    {"CatalogueOfCommentsOnly",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue = "// nothing here yet\n#\nitem_name = before any page\n";
+       scenario.Write(disc);
+     },
+     {"failed to locate page main"},
+     "failed to open data file",
+     false},
+    {"OnlyThePlainTwin",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue.reset();
+       scenario.Write(disc);
+       WriteFile(disc + "/_kd_data/pages.txt", kCatalogue);
+     },
+     {"The file _kd_data\\\\pages.txt was found, and used. The '.txt' extension is used for "
+      "development of the datafile.\\nIf the file is complete, encrypt it with the inhouse "
+      "tool, and rename to _kd_data\\\\pages.dat\\nDon't supply the unprotected "
+      "_kd_data\\\\pages.txt file on the release version."},
+     "failed to locate page",
+     true},
+    {"EveryAssetMissing",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue = kCatalogue;
+       scenario.Write(disc);
+       for (const auto& entry : fs::directory_iterator(disc + "/_kd_data")) {
+         if (entry.path().filename() != "pages.dat") {
+           fs::remove(entry.path());
+         }
+       }
+     },
+     {"Failed to open file _kd_data\\\\main.bmp\\n",
+      "Failed to open file _kd_data\\\\kd_anim.bmp\\n"},
+     "failed to locate page",
+     true},
+    {"EveryAssetBroken",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue = kCatalogue;
+       scenario.Write(disc);
+       BreakEveryAsset(disc);
+     },
+     {},
+     "failed to locate page",
+     true},
+};
+
+void PrintTo(const tDiscCase& c, std::ostream* out) {
+  *out << c.m_Name;
+}
+
+class FaultDiscTest : public FaultTableTest, public testing::WithParamInterface<tDiscCase> {};
+
+// The menu comes up with what it could read, says what it could not, goes on answering the
+// pointer, keys and wheel, ends by itself, and leaves the disc as it was.
+TEST_P(FaultDiscTest, TheMenuSaysWhatIsMissingAndGoesOnWithTheRest) {
+  const tDiscCase& c = GetParam();
+  c.m_Make(Disc());
+  std::map<std::string, std::string> before = Snapshot(Disc());
+  tMenuRun run = Run(kWalk);
+  EXPECT_TRUE(run.EndsWell()) << run.m_Exit << "\n" << run.m_Journal << run.m_Err;
+  EXPECT_TRUE(run.Has("\"event\":\"window\",\"op\":\"show\"")) << run.m_Journal;
+  for (const std::string& text : c.m_Messages) {
+    EXPECT_TRUE(run.Has(Message(text))) << text << "\n" << run.m_Journal;
+  }
+  if (c.m_NotShown != nullptr) {
+    EXPECT_FALSE(run.Has(c.m_NotShown)) << run.m_Journal;
+  }
+  EXPECT_EQ(run.Has("\"event\":\"page\",\"id\":\"main\""), c.m_PageShown) << run.m_Journal;
+  EXPECT_EQ(Changes(before, Snapshot(Disc())), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, FaultDiscTest, testing::ValuesIn(kDiscCases),
+                         [](const testing::TestParamInfo<tDiscCase>& info) {
+                           return info.param.m_Name;
+                         });
+
+// ---- The settings file -------------------------------------------------------------------------
+
+struct tSettingsCase {
+  const char* m_Name;
+  // Makes what lies at the settings path (in the test's folder) and returns that path.
+  std::function<std::string(const tTempDir& dir)> m_Make;
+  // Whether the sound setting written by the run is there for the next start.
+  bool m_Stored;
+};
+
+const tSettingsCase kSettingsCases[] = {
+    {"Corrupt",
+     [](const tTempDir& dir) {
+       WriteFile(dir / "settings.reg", std::string("\xFF\xFEnot a registry\0[", 18));
+       return dir / "settings.reg";
+     },
+     true},
+    // A folder where the file should be: it can be neither read nor replaced.
+    {"Unreadable",
+     [](const tTempDir& dir) {
+       fs::create_directories(dir / "settings.reg");
+       return dir / "settings.reg";
+     },
+     false},
+    // Below a regular file: no folder can ever be made there.
+    {"FolderCantBeWritten",
+     [](const tTempDir& dir) {
+       WriteFile(dir / "plain", "a file, not a folder\n");
+       return dir / "plain/kaderoncd/settings.reg";
+     },
+     false},
+    // Readable but no registry export, and its folder takes no new file.
+    {"UnderProc", [](const tTempDir&) { return std::string("/proc/version"); }, false},
+};
+
+void PrintTo(const tSettingsCase& c, std::ostream* out) {
+  *out << c.m_Name;
+}
+
+class FaultSettingsTest : public FaultTableTest,
+                          public testing::WithParamInterface<tSettingsCase> {};
+
+// The menu starts with sound on, the switch still switches the tune, nothing is shown about the
+// settings, and what was at the path is kept; where the file can be replaced the new setting holds
+// at the next start and the old bytes are kept beside it as settings.reg.bad.
+TEST_P(FaultSettingsTest, TheSwitchStillWorksAndNothingIsLost) {
+  const tSettingsCase& c = GetParam();
+  WriteGoodDisc();
+  m_Settings = c.m_Make(m_Dir);
+  std::map<std::string, std::string> before = Surroundings();
+  std::optional<std::string> oldBytes = BytesOf(m_Settings);
+
+  tMenuRun run = Run(kSoundOff, {"main"});
+  EXPECT_TRUE(run.EndsWell()) << run.m_Journal << run.m_Err;
+  EXPECT_TRUE(run.Has("\"event\":\"sound\",\"op\":\"loop\",\"file\":\"_kd_data\\\\tune.wav\""));
+  EXPECT_TRUE(run.Has("\"event\":\"sound\",\"op\":\"stop\",\"file\":\"_kd_data\\\\tune.wav\""));
+  EXPECT_FALSE(run.Has("\"event\":\"message\"")) << run.m_Journal;
+
+  // The next start hears the setting when it could be stored, and the default (sound on) else.
+  tMenuRun next = Run("tick 2\n", {"main"});
+  EXPECT_TRUE(next.EndsWell());
+  EXPECT_EQ(next.Has("\"op\":\"loop\",\"file\":\"_kd_data\\\\tune.wav\""), !c.m_Stored);
+  if (c.m_Stored) {
+    EXPECT_NE(BytesOf(m_Settings).value_or("").find(kSoundOffSetting), std::string::npos);
+    EXPECT_EQ(BytesOf(m_Settings + ".bad"), oldBytes);
+  } else {
+    EXPECT_EQ(Changes(before, Surroundings()), std::vector<std::string>{});
+    EXPECT_EQ(BytesOf(m_Settings), oldBytes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FaultSettingsTest, testing::ValuesIn(kSettingsCases),
+                         [](const testing::TestParamInfo<tSettingsCase>& info) {
+                           return info.param.m_Name;
+                         });
+
+// ---- The error log ---------------------------------------------------------------------------
+
+struct tLogCase {
+  const char* m_Name;
+  // TMP (TEMP is unset), below the test's folder unless absolute.
+  const char* m_Tmp;
+};
+
+const tLogCase kLogCases[] = {
+    {"MissingFolder", "no/such/folder"},
+    {"BelowARegularFile", "plain/logs"},
+    {"UnderProc", "/proc"},
+};
+
+void PrintTo(const tLogCase& c, std::ostream* out) {
+  *out << c.m_Name;
+}
+
+class FaultLogTest : public FaultTableTest, public testing::WithParamInterface<tLogCase> {};
+
+// With nowhere to write its log the menu still shows every message and runs as always; nothing
+// is written anywhere else instead (the disc and the current folder stay as they were).
+TEST_P(FaultLogTest, NoLogIsWrittenAndTheMenuShowsEveryMessage) {
+  WriteGoodDisc();
+  fs::remove(Disc() + "/_kd_data/click.wav");
+  fs::remove(Disc() + "/_kd_data/but_exit.bmp");
+  WriteFile(m_Dir / "plain", "a file, not a folder\n");
+  std::string tmp = GetParam().m_Tmp[0] == '/' ? GetParam().m_Tmp : m_Dir / GetParam().m_Tmp;
+  // The test's own temporary files still go to a folder that is there.
+  std::string ownTemp = fs::temp_directory_path().string();
+  tScopedEnv tmpDirEnv("TMPDIR", ownTemp.c_str());
+  tScopedEnv tmpEnv("TMP", tmp.c_str());
+  tScopedEnv tempEnv("TEMP", nullptr);
+  std::map<std::string, std::string> before = Surroundings();
+
+  tMenuRun run = Run(kWalk);
+  EXPECT_TRUE(run.EndsWell()) << run.m_Journal << run.m_Err;
+  EXPECT_TRUE(run.Has(Message("Failed to open file _kd_data\\\\but_exit.bmp\\n")));
+  EXPECT_TRUE(run.Has("\"event\":\"page\",\"id\":\"twee\"")) << run.m_Journal;
+  // The settings file is the menu's to write; nothing else is.
+  std::map<std::string, std::string> after = Surroundings();
+  before.erase(m_Settings);
+  after.erase(m_Settings);
+  EXPECT_EQ(Changes(before, after), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(m_Logs));
+  EXPECT_FALSE(fs::exists(tmp + "/Errors.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FaultLogTest, testing::ValuesIn(kLogCases),
+                         [](const testing::TestParamInfo<tLogCase>& info) {
+                           return info.param.m_Name;
+                         });
+
+// ---- The machine -----------------------------------------------------------------------------
+
+// Without a sound device nothing is played and nothing is said about it; the menu works as
+// always (its pages, list and buttons) and its setting is still stored.
+TEST_F(FaultTableTest, NoSoundDeviceIsSilentAndTheMenuWorks) {
+  WriteGoodDisc();
+  tMenuRun run = Run(std::string(kWalk) + kSoundOff, {"--no-audio"});
+  EXPECT_TRUE(run.EndsWell()) << run.m_Journal << run.m_Err;
+  EXPECT_FALSE(run.Has("\"event\":\"sound\"")) << run.m_Journal;
+  EXPECT_FALSE(run.Has("\"event\":\"message\"")) << run.m_Journal;
+  EXPECT_TRUE(run.Has("\"event\":\"page\",\"id\":\"twee\"")) << run.m_Journal;
+  EXPECT_TRUE(run.Has("\"event\":\"setting\"")) << run.m_Journal;
+}
+
+// The real program run to a deadline, with the environment changed for it alone.
+struct tDeadlineRun {
+  bool m_Hung = false;
+  int m_Exit = -1;
+  bool m_Signalled = false;
+  std::string m_Err;
+};
+
+tDeadlineRun RunWithoutDisplay(const std::vector<std::string>& arguments, const char* display,
+                               const std::string& errPath) {
+  std::vector<std::string> words = {KADERON_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (display != nullptr) {
+      ::setenv("DISPLAY", display, 1);
+    } else {
+      ::unsetenv("DISPLAY");
+    }
+    FILE* err = std::freopen(errPath.c_str(), "w", stderr);
+    if (err == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr) {
+      ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  tDeadlineRun run;
+  constexpr auto kPatience = std::chrono::seconds(15);
+  auto deadline = std::chrono::steady_clock::now() + kPatience;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      run.m_Hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.m_Signalled = WIFSIGNALED(status);
+  run.m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.m_Err = ReadFile(errPath).value_or("");
+  return run;
+}
+
+// FAULT, kept until the fix lands (see the lead's report): without a display SDL falls back to
+// its invisible "offscreen" screen, and the real program runs there unseen, says nothing and
+// never ends. It must say there is no display and end with a non-zero exit.
+TEST_F(FaultTableTest, NoDisplayGivesAClearMessageAndANonZeroExit) {
+  WriteGoodDisc();
+  for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
+    SCOPED_TRACE(display == nullptr ? "DISPLAY unset" : display);
+    tDeadlineRun run = RunWithoutDisplay({"-C", Disc(), "main"}, display, m_Dir / "err");
+    EXPECT_FALSE(run.m_Hung) << "still running after 15 s";
+    EXPECT_FALSE(run.m_Signalled);
+    EXPECT_GT(run.m_Exit, 0);
+    EXPECT_NE(run.m_Err.find("display"), std::string::npos) << run.m_Err;
+    EXPECT_EQ(run.m_Err.find("AddressSanitizer"), std::string::npos) << run.m_Err;
+  }
+}
+
+}  // namespace
