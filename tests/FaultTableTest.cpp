@@ -475,9 +475,9 @@ tDeadlineRun RunWithoutDisplay(const std::vector<std::string>& arguments, const 
   return run;
 }
 
-// FAULT, kept until the fix lands (see the lead's report): without a display SDL falls back to
-// its invisible "offscreen" screen, and the real program runs there unseen, says nothing and
-// never ends. It must say there is no display and end with a non-zero exit.
+// Without a display SDL would fall back to its invisible "offscreen" screen, where the real
+// program would run unseen, say nothing and never end: it says there is no display and ends
+// with a non-zero exit.
 TEST_F(FaultTableTest, NoDisplayGivesAClearMessageAndANonZeroExit) {
   WriteGoodDisc();
   for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
