@@ -180,6 +180,12 @@ bool tDib::Read(tPlatform& platform, tFile& file) {
   if (!layout || colors > kColorTableEntries) {
     return false;
   }
+  // Pixels the file can't hold are refused before the block is made: a few broken header bytes
+  // must not cost a block of hundreds of megabytes.
+  uint64_t pixelOffset = GetU32(fileHeader + kPixelOffsetField);
+  if (pixelOffset + layout->m_PixelBytes > file.Size()) {
+    return false;
+  }
   // The block always holds a full information header and a full colour table.
   PutU32(header + kSizeField, kHeaderSize);
   PutU32(header + kColorsUsedField, kColorTableEntries);
@@ -194,7 +200,7 @@ bool tDib::Read(tPlatform& platform, tFile& file) {
   if (file.Read(block.get() + kHeaderSize, tableBytes) != tableBytes) {
     return false;
   }
-  if (!file.Seek(GetU32(fileHeader + kPixelOffsetField)) ||
+  if (!file.Seek(pixelOffset) ||
       file.Read(block.get() + kBitsOffset, layout->m_PixelBytes) != layout->m_PixelBytes) {
     return false;
   }

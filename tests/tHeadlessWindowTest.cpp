@@ -85,6 +85,9 @@ class tRecorder : public tWindowHandler {
 class HeadlessLoopTest : public testing::Test {
  protected:
   void Start(const std::string& script) {
+    // A window goes before the machine it was made on.
+    m_pWindow.reset();
+    m_pRecorder.reset();
     m_Options.m_Script = ParseScript(script);
     m_pPlatform = std::make_unique<tHeadlessPlatform>(m_Options);
     m_pRecorder = std::make_unique<tRecorder>(m_pPlatform->Clock());

@@ -1,0 +1,511 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "app/ErrorLog.h"
+#include "app/tRegistry.h"
+#include "catalogue/Catalogue.h"
+#include "media/SoundDevice.h"
+#include "media/tDib.h"
+#include "media/tDibPalette.h"
+#include "media/tDibStrip.h"
+#include "media/tSound.h"
+#include "media/tVideoPlayer.h"
+#include "platform/headless/tHeadlessPlatform.h"
+#include "platform/headless/tScript.h"
+#include "platform/tAviFile.h"
+#include "platform/tCommandLine.h"
+#include "platform/tDiscFiles.h"
+#include "platform/tFile.h"
+#include "platform/tProgramStarter.h"
+#include "platform/tRegStore.h"
+#include "platform/tVideoOwner.h"
+#include "platform/tVideoWindow.h"
+#include "platform/tWaveFile.h"
+#include "tools/launch/tLauncher.h"
+
+namespace {
+
+// Pictures are drawn into a smaller surface: clipping and stretching meet the same edges, and a
+// fuzzer gets through many more inputs.
+constexpr int32_t kPictureSurfaceWidth = 160;
+constexpr int32_t kPictureSurfaceHeight = 120;
+// Videos play into a small owner window, in an area that reaches past its right edge: the
+// stretching and clipping of the menu's own area, at a cost a fuzzer can pay for every input.
+constexpr int32_t kOwnerWidth = 240;
+constexpr int32_t kOwnerHeight = 180;
+constexpr tRect kVideoArea{40, 30, 280, 150};
+// Frames decoded straight from the file, and steps of the player's clock; a video of any length
+// is fuzzed in bounded time.
+constexpr uint32_t kMostFrames = 24;
+constexpr uint32_t kMostPlayerSteps = 24;
+constexpr uint64_t kMsPerSecond = 1000;
+// The button strips of the menu have four frames.
+constexpr int32_t kButtonFrames = 4;
+
+constexpr char kDataFolder[] = "_kd_data";
+constexpr char kBitmapPath[] = "_kd_data\\fuzz.bmp";
+constexpr char kWavePath[] = "_kd_data\\fuzz.wav";
+constexpr char kAviPath[] = "_kd_data\\fuzz.avi";
+constexpr char kStoredCataloguePath[] = "_kd_data\\pages.dat";
+constexpr char kStoredCatalogueName[] = "pages.dat";
+constexpr char kPlainCatalogueName[] = "pages.txt";
+constexpr char kSettingsName[] = "settings.reg";
+constexpr char kNoWaitWindowOption[] = "--no-wait-window";
+constexpr char kMemoryFolder[] = "/dev/shm";
+
+// Stops the process the way a sanitizer would: the fuzzer keeps the input, the test fails.
+void Broken(const char* promise) {
+  std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);
+  std::abort();
+}
+
+// Memory rather than a disk where the machine has it: the settings store syncs every file it
+// writes, which on a disk would cost more than the rest of the reading.
+std::filesystem::path FolderForInputs() {
+  std::error_code error;
+  if (std::filesystem::is_directory(kMemoryFolder, error) && ::access(kMemoryFolder, W_OK) == 0) {
+    return kMemoryFolder;
+  }
+  return std::filesystem::temp_directory_path();
+}
+
+// A disc folder of the process's own, made on first use and removed at exit; every input is
+// written into it afresh under the name the reader is asked for.
+class tFuzzDisc {
+ public:
+  tFuzzDisc() {
+    std::string pattern = (FolderForInputs() / "kdfuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      Broken("a private temporary folder can be made");
+    }
+    m_Root = pattern;
+    std::filesystem::create_directories(std::filesystem::path(m_Root) / kDataFolder);
+  }
+  ~tFuzzDisc() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Root, ignored);
+  }
+  tFuzzDisc(const tFuzzDisc&) = delete;
+  tFuzzDisc& operator=(const tFuzzDisc&) = delete;
+
+  const std::string& Root() const { return m_Root; }
+  std::string HostPath(const std::string& relative) const { return m_Root + "/" + relative; }
+  std::string DataPath(const std::string& name) const {
+    return HostPath(std::string(kDataFolder) + "/" + name);
+  }
+
+  // Writes the bytes to the file, replacing it; the disc's other files go first.
+  std::string Put(const std::string& hostPath, const uint8_t* data, size_t size) const {
+    Clear();
+    std::ofstream file(hostPath, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file) {
+      Broken("an input can be written to the private folder");
+    }
+    return hostPath;
+  }
+
+  // Empties the data folder and the root's files, so one input never sees another's.
+  void Clear() const {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root, ignored)) {
+      if (entry.path().filename() != kDataFolder) {
+        std::filesystem::remove_all(entry.path(), ignored);
+      }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(m_Root) / kDataFolder, ignored)) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+  }
+
+ private:
+  std::string m_Root;
+};
+
+tFuzzDisc& Disc() {
+  static tFuzzDisc s_Disc;
+  return s_Disc;
+}
+
+// The error log goes into the private folder while one input runs, and back after it.
+class tLogInDisc {
+ public:
+  tLogInDisc() {
+    std::memcpy(m_Old, g_LogPath, sizeof m_Old);
+    std::snprintf(g_LogPath, sizeof g_LogPath, "%s/Errors.log", Disc().Root().c_str());
+  }
+  ~tLogInDisc() { std::memcpy(g_LogPath, m_Old, sizeof m_Old); }
+  tLogInDisc(const tLogInDisc&) = delete;
+  tLogInDisc& operator=(const tLogInDisc&) = delete;
+
+ private:
+  char m_Old[kLogPathSize];
+};
+
+// PATH names the private folder only while one input runs: looking a program up never lists the
+// machine's own folders.
+class tPathInDisc {
+ public:
+  tPathInDisc() {
+    if (const char* old = std::getenv("PATH")) {
+      m_Old = old;
+    }
+    ::setenv("PATH", Disc().Root().c_str(), 1);
+  }
+  ~tPathInDisc() {
+    if (m_Old) {
+      ::setenv("PATH", m_Old->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
+  }
+  tPathInDisc(const tPathInDisc&) = delete;
+  tPathInDisc& operator=(const tPathInDisc&) = delete;
+
+ private:
+  std::optional<std::string> m_Old;
+};
+
+// A headless machine on the private disc, without a journal file; made anew for every input so
+// that nothing it records grows from one input to the next.
+std::unique_ptr<tHeadlessPlatform> NewMachine() {
+  tHeadlessPlatform::tOptions options;
+  options.m_DiscRoot = Disc().Root();
+  options.m_ScreenSize = {1024, 768};
+  return std::make_unique<tHeadlessPlatform>(std::move(options));
+}
+
+// The program's sound device on the machine for one scope, as the main window holds it.
+class tSoundDeviceScope {
+ public:
+  explicit tSoundDeviceScope(tPlatform& platform) { InitSoundDevice(platform); }
+  ~tSoundDeviceScope() { ReleaseSoundDevice(); }
+  tSoundDeviceScope(const tSoundDeviceScope&) = delete;
+  tSoundDeviceScope& operator=(const tSoundDeviceScope&) = delete;
+};
+
+std::string Bytes(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Draws the picture the ways the menu draws pictures: whole at a point, stretched over a
+// rectangle, in parts reaching past its edges, and clipped by the surface's edges.
+void DrawEveryWay(tDib& dib, tSurface& surface) {
+  int32_t width = dib.GetWidth();
+  int32_t height = dib.GetHeight();
+  int32_t right = surface.Width();
+  int32_t bottom = surface.Height();
+  dib.Draw(surface, 0, 0);
+  dib.Draw(surface, tPoint{right - 3, bottom - 3});
+  dib.Draw(surface, tPoint{-width + 2, -height + 2});
+  dib.Draw(surface, tRect{10, 10, 10 + right / 3, 10 + bottom / 5});
+  dib.Draw(surface, tRect{0, 0, right * 2, 2});
+  dib.DrawPart(surface, tRect{-5, -5, width + 5, height + 5}, tRect{0, 0, 64, 48});
+  dib.DrawPart(surface, tRect{width / 2, height / 2, width, height}, surface.Bounds());
+  dib.DrawPart(surface, tRect{width, height, 0, 0}, tRect{20, 20, 40, 40});
+  dib.SetSourceRect(1, 1, width - 1, height - 1);
+  dib.SetDestRect(right - 50, bottom - 50, right + 50, bottom + 50);
+  dib.DrawStored(surface);
+  for (tPoint corner : {tPoint{0, 0}, tPoint{width - 1, height - 1}, tPoint{width, height},
+                        tPoint{-1, 0}, tPoint{width / 2, height / 2}}) {
+    (void)dib.GetPixelColor(corner.x, corner.y);
+    (void)dib.PixelIndex(corner.x, corner.y);
+  }
+}
+
+void DrawStripFrames(tDibStrip& strip, tSurface& surface) {
+  for (int32_t frames : {kButtonFrames, 1, 0, strip.GetHeight(), strip.GetHeight() + 1}) {
+    strip.m_FrameCount = frames;
+    for (int32_t frame : {0, 1, frames - 1, frames, -1}) {
+      strip.m_X = frame * 7;
+      strip.m_Y = surface.Height() - 20;
+      strip.DrawFrame(surface, frame);
+    }
+    strip.m_CurrentFrame = frames / 2;
+    strip.DrawCurrentFrame(surface);
+  }
+}
+
+// The owner window of a video: the virtual clock and a list of its end notifications.
+class tFuzzVideoOwner : public tVideoOwner {
+ public:
+  explicit tFuzzVideoOwner(tClock& clock) : m_Clock(clock) {}
+  void PostVideoNotify(uint32_t deviceId) override { m_Posted.push_back(deviceId); }
+  tClock& Clock() override { return m_Clock; }
+  tPoint ScreenSize() const override { return {1024, 768}; }
+
+  std::vector<uint32_t> m_Posted;
+
+ private:
+  tClock& m_Clock;
+};
+
+// The time one frame is shown, at least a millisecond and at most a second.
+uint64_t FrameMs(const tAviFile& avi) {
+  uint64_t numerator = std::max<uint32_t>(avi.RateNumerator(), 1);
+  uint64_t ms = static_cast<uint64_t>(avi.RateDenominator()) * kMsPerSecond / numerator;
+  return std::clamp<uint64_t>(ms, 1, kMsPerSecond);
+}
+
+void PlayInPlayer(tHeadlessPlatform& machine, tVideoMode mode, uint64_t stepMs) {
+  tFuzzVideoOwner owner(machine.Clock());
+  tVideoPlayer player(machine);
+  player.OpenVideo(owner, kAviPath, "");
+  player.Move(kVideoArea.left, kVideoArea.top);
+  player.Resize(kVideoArea.Width(), kVideoArea.Height());
+  player.SetMode(mode);
+  player.Play();
+  tSurface client(kOwnerWidth, kOwnerHeight);
+  for (uint32_t step = 0; step < kMostPlayerSteps && player.IsPlaying(); ++step) {
+    machine.Clock().Advance(stepMs);
+    player.Update();
+    const tVideoWindow& window = player.VideoWindow();
+    DrawVideoWindow(window, client, window.m_OnScreen ? tPoint{112, 84} : tPoint{});
+  }
+  if (!owner.m_Posted.empty() && !player.IsCurrentDevice(owner.m_Posted.front())) {
+    Broken("the end of a video names the video open now");
+  }
+  player.CloseVideo();
+}
+
+void ReadCatalogue(const uint8_t* data, size_t size, const char* fileName) {
+  tLogInDisc log;
+  Disc().Put(Disc().DataPath(fileName), data, size);
+  std::unique_ptr<tHeadlessPlatform> machine = NewMachine();
+  FreePages();
+  if (LoadPages(*machine, kStoredCataloguePath)) {
+    // Every page is found by its own id; the first of equal ids wins.
+    for (const std::unique_ptr<tPage>& page : g_Pages) {
+      if (FindPage(page->m_Id) == nullptr) {
+        Broken("every page is found by its id");
+      }
+    }
+  }
+  FreePages();
+}
+
+}  // namespace
+
+void FuzzBitmap(const uint8_t* data, size_t size) {
+  tLogInDisc log;
+  std::unique_ptr<tHeadlessPlatform> machine = NewMachine();
+  tSurface surface(kPictureSurfaceWidth, kPictureSurfaceHeight);
+
+  std::unique_ptr<tFile> file = tFile::FromBytes(Bytes(data, size));
+  tDib dib;
+  if (file && dib.Read(*machine, *file)) {
+    DrawEveryWay(dib, surface);
+    tDibPalette own;
+    if (own.CreateFromDib(dib)) {
+      dib.MapToPalette(&own);
+    }
+    tPalette few;
+    few.Create({{0, 0, 0, 0}, {255, 255, 255, 0}, {200, 30, 30, 0}});
+    dib.MapToPalette(&few);
+    dib.Draw(surface, surface.Bounds());
+    tDib copy;
+    dib.CopyTo(copy, 3, 3, dib.GetWidth(), dib.GetHeight(), 1, 1, 0);
+    dib.CopyTo(copy, -4, -4, 8, 8, dib.GetWidth() - 4, dib.GetHeight() - 4, -1);
+    copy.Draw(surface, 0, 0);
+  }
+
+  // The strips and pictures of the menu are loaded by their disc paths.
+  Disc().Put(Disc().DataPath("fuzz.bmp"), data, size);
+  tDibStrip strip;
+  if (strip.LoadStrip(*machine, kBitmapPath, kButtonFrames)) {
+    DrawStripFrames(strip, surface);
+  }
+}
+
+void FuzzWave(const uint8_t* data, size_t size) {
+  std::unique_ptr<tFile> file = tFile::FromBytes(Bytes(data, size));
+  tWaveFile wave;
+  if (file && wave.Read(*file) == tWaveFile::tResult::kOk) {
+    if (wave.Format().m_BlockAlign == 0 || wave.Samples().empty()) {
+      Broken("a wave read whole has whole sample frames");
+    }
+  }
+
+  tLogInDisc log;
+  Disc().Put(Disc().DataPath("fuzz.wav"), data, size);
+  std::unique_ptr<tHeadlessPlatform> machine = NewMachine();
+  tSoundDeviceScope device(*machine);
+  tSound sound;
+  try {
+    sound.Load(*machine, kWavePath);
+  } catch (const tSound::tDSoundError&) {
+    return;
+  }
+  sound.PlayFrom(0);
+  machine->Clock().Advance(10);
+  sound.PlayFrom(sound.Length() / 2);
+  sound.PlayFrom(sound.Length());
+  sound.PlayLooping();
+  machine->Clock().Advance(kMsPerSecond * 3);
+  (void)sound.IsPlaying();
+  sound.Stop();
+}
+
+void FuzzAvi(const uint8_t* data, size_t size) {
+  tLogInDisc log;
+  std::string hostPath = Disc().Put(Disc().DataPath("fuzz.avi"), data, size);
+  uint64_t stepMs = kMsPerSecond / 10;
+  {
+    tAviFile avi;
+    if (!avi.Open(hostPath)) {
+      if (avi.ErrorText().empty()) {
+        Broken("a video that fails to open says why");
+      }
+    } else {
+      stepMs = FrameMs(avi);
+      tSurface frame;
+      uint32_t frames = std::min(avi.FrameCount(), kMostFrames);
+      for (uint32_t index = 0; index < frames; ++index) {
+        if (!avi.ReadFrame(index, frame)) {
+          break;
+        }
+      }
+      // An earlier frame starts the decoding again.
+      avi.ReadFrame(0, frame);
+      (void)avi.SoundSamples().size();
+    }
+  }
+
+  std::unique_ptr<tHeadlessPlatform> machine = NewMachine();
+  tSoundDeviceScope device(*machine);
+  PlayInPlayer(*machine, tVideoMode::InWindow, stepMs);
+  PlayInPlayer(*machine, tVideoMode::DoubleSize, stepMs * 3);
+}
+
+void FuzzCatalogueScrambled(const uint8_t* data, size_t size) {
+  ReadCatalogue(data, size, kStoredCatalogueName);
+}
+
+void FuzzCataloguePlain(const uint8_t* data, size_t size) {
+  ReadCatalogue(data, size, kPlainCatalogueName);
+}
+
+void FuzzSettings(const uint8_t* data, size_t size) {
+  tLogInDisc log;
+  std::string path = Disc().Put(Disc().HostPath(kSettingsName), data, size);
+  tRegStore store(path);
+  tRegistry registry(store);
+  registry.SetMainKey(kSoundKeyPath);
+  uint32_t sound = 1;
+  registry.ReadValue(kSoundValueName, sound);
+
+  // The menu's sound button writes the other setting; what is written reads back.
+  uint32_t flipped = sound == 0 ? 1 : 0;
+  if (!registry.WriteValue(kSoundValueName, flipped)) {
+    return;
+  }
+  uint32_t again = 2;
+  if (!registry.ReadValue(kSoundValueName, again) || again != flipped) {
+    Broken("a setting written reads back");
+  }
+  // A file that had to be replaced is kept whole beside it.
+  std::ifstream bad(path + ".bad", std::ios::binary);
+  if (bad) {
+    std::string kept((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>());
+    if (kept != Bytes(data, size)) {
+      Broken("a settings file that could not be read is kept as it was");
+    }
+  }
+}
+
+void FuzzScript(const uint8_t* data, size_t size) {
+  tScript::tParsed parsed =
+      tScript::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (tScript* script = std::get_if<tScript>(&parsed)) {
+    script->RebaseFiles("/tmp/kdfuzz-screens");
+    uint32_t last = 0;
+    for (const tScriptCommand& command : script->Commands()) {
+      if (command.m_Line <= last) {
+        Broken("script commands keep their lines in order");
+      }
+      last = command.m_Line;
+    }
+  } else if (std::get<std::string>(parsed).empty()) {
+    Broken("a script that fails to parse says why");
+  }
+}
+
+void FuzzLaunch(const uint8_t* data, size_t size) {
+  // The launcher's words as argv holds them: NUL-terminated strings one after another.
+  std::vector<std::string> words;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  while (!rest.empty()) {
+    size_t end = rest.find('\0');
+    words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  if (!words.empty() && words.front() == kNoWaitWindowOption) {
+    words.erase(words.begin());
+  }
+  std::string error;
+  std::optional<tLauncher::tRequest> request = tLauncher::Parse(words, error);
+  if (!request) {
+    if (error.empty()) {
+      Broken("a command line the launcher refuses says why");
+    }
+    return;
+  }
+  // What the launcher would start for the item and for the menu, planned on the private disc
+  // (and its PATH) but never started.
+  tPathInDisc path;
+  tProgramStarter starter(Disc().Root(), tDiscFiles(Disc().Root()));
+  (void)starter.Plan(tCommandLine(std::vector<std::string>{request->m_Name}));
+  (void)starter.ResolvePath(request->m_Name);
+  (void)starter.Plan(tCommandLine(request->m_MenuCommand));
+}
+
+void FuzzCommandLine(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  tCommandLine line(text);
+  std::vector<std::string> words = tCommandLine::Split(text);
+  if (words != line.Words()) {
+    Broken("a command line holds the words its text splits into");
+  }
+  for (const std::string& word : words) {
+    if (word.find('\0') != std::string::npos) {
+      Broken("a command line ends at a NUL byte");
+    }
+  }
+  (void)line.Program();
+  std::vector<std::string> arguments = line.Arguments();
+  if (!words.empty() && arguments.size() + 1 != words.size()) {
+    Broken("the arguments are the words after the program's name");
+  }
+}
+
+std::span<const tFuzzTarget> FuzzTargets() {
+  static constexpr std::array<tFuzzTarget, 9> kTargets = {{
+      {"bitmap", FuzzBitmap},
+      {"wave", FuzzWave},
+      {"avi", FuzzAvi},
+      {"catalogue-scrambled", FuzzCatalogueScrambled},
+      {"catalogue-plain", FuzzCataloguePlain},
+      {"settings", FuzzSettings},
+      {"script", FuzzScript},
+      {"launch", FuzzLaunch},
+      {"cmdline", FuzzCommandLine},
+  }};
+  return kTargets;
+}
