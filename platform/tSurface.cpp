@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -129,6 +130,19 @@ void CopyDibRows(uint32_t* pixels, int64_t width, int64_t destX, int64_t destY, 
   }
 }
 
+// The smallest rectangle that holds both.
+tRect Union(const tRect& a, const tRect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+int64_t Area(const tRect& rect) {
+  return static_cast<int64_t>(rect.Width()) * rect.Height();
+}
+
+// The damage list's length beyond which new rectangles join old ones.
+constexpr size_t kMostDamageRects = 8;
+
 }  // namespace
 
 tSurface::tSurface(int32_t width, int32_t height)
@@ -146,11 +160,13 @@ tColorRef tSurface::GetPixel(int32_t x, int32_t y) const {
 void tSurface::SetPixel(int32_t x, int32_t y, tColorRef color) {
   if (Bounds().Contains(x, y)) {
     m_Pixels[static_cast<size_t>(y) * m_Width + x] = ToPixel(color);
+    AddDamage({x, y, x + 1, y + 1});
   }
 }
 
 void tSurface::Fill(const tRect& rect, tColorRef color) {
   tRect area = Intersect(rect, Bounds());
+  AddDamage(area);
   uint32_t pixel = ToPixel(color);
   for (int32_t y = area.top; y < area.bottom; ++y) {
     uint32_t* row = &m_Pixels[static_cast<size_t>(y) * m_Width];
@@ -170,6 +186,8 @@ void tSurface::Copy(const tRect& dest, const tSurface& source, int32_t srcX, int
   if (left >= right || top >= bottom) {
     return;
   }
+  AddDamage({static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+             static_cast<int32_t>(bottom)});
   size_t count = static_cast<size_t>(right - left);
   // Copying within one surface downwards takes the rows bottom first, so no row is overwritten
   // before it is read; within a row memmove keeps overlapping pixels whole.
@@ -188,6 +206,8 @@ bool tSurface::TradePixels(tSurface& other) {
     return false;
   }
   m_Pixels.swap(other.m_Pixels);
+  AddDamage(Bounds());
+  other.AddDamage(other.Bounds());
   return true;
 }
 
@@ -214,6 +234,9 @@ int32_t tSurface::StretchDib(int32_t destX, int32_t destY, int32_t destWidth, in
   for (size_t i = 0; i < kDibColors; ++i) {
     colors[i] = ToPixel(dib.m_pColors[i]);
   }
+  // The visible part of the destination, whether or not every pixel of it is drawn.
+  AddDamage({static_cast<int32_t>(across.begin), static_cast<int32_t>(down.begin),
+             static_cast<int32_t>(across.end), static_cast<int32_t>(down.end)});
   if (srcWidth == destWidth && srcHeight == destHeight && srcWidth > 0 && srcHeight > 0) {
     CopyDibRows(m_Pixels.data(), m_Width, destX, destY, srcX, sourceTop, across, down, dib, colors);
     return dib.m_Height;
@@ -246,6 +269,94 @@ int32_t tSurface::StretchDib(int32_t destX, int32_t destY, int32_t destWidth, in
     }
   }
   return dib.m_Height;
+}
+
+std::vector<tRect> tSurface::TakeDamage() {
+  std::vector<tRect> damage;
+  damage.swap(m_Damage);
+  return damage;
+}
+
+void tSurface::AddDamage(const tRect& rect) {
+  tRect area = Intersect(rect, Bounds());
+  if (area.IsEmpty()) {
+    return;
+  }
+  // A rectangle that meets or touches one already there joins it; beyond a handful, the new one
+  // joins the one it grows least, so the list stays short however much is drawn.
+  size_t best = m_Damage.size();
+  int64_t bestGrowth = std::numeric_limits<int64_t>::max();
+  for (size_t i = 0; i < m_Damage.size(); ++i) {
+    tRect joined = Union(m_Damage[i], area);
+    if (joined == m_Damage[i]) {
+      return;
+    }
+    bool touches = area.left <= m_Damage[i].right && m_Damage[i].left <= area.right &&
+                   area.top <= m_Damage[i].bottom && m_Damage[i].top <= area.bottom;
+    int64_t growth = Area(joined) - Area(m_Damage[i]);
+    if (touches) {
+      growth = std::numeric_limits<int64_t>::min();
+    }
+    if (growth < bestGrowth) {
+      best = i;
+      bestGrowth = growth;
+    }
+  }
+  if (best < m_Damage.size() &&
+      (bestGrowth == std::numeric_limits<int64_t>::min() || m_Damage.size() >= kMostDamageRects)) {
+    m_Damage[best] = Union(m_Damage[best], area);
+    return;
+  }
+  m_Damage.push_back(area);
+}
+
+std::vector<tRect> tSurface::ChangedRects(const tSurface& a, const tSurface& b,
+                                          const tRect& within) {
+  std::vector<tRect> changed;
+  if (a.m_Width != b.m_Width || a.m_Height != b.m_Height) {
+    return changed;
+  }
+  tRect area = Intersect(within, a.Bounds());
+  if (area.IsEmpty()) {
+    return changed;
+  }
+  size_t width = static_cast<size_t>(area.Width());
+  auto rowAt = [&](const tSurface& surface, int32_t y) {
+    return surface.m_Pixels.data() + static_cast<size_t>(y) * surface.m_Width + area.left;
+  };
+  for (int32_t bandTop = area.top; bandTop < area.bottom; bandTop += kChangedBandRows) {
+    int32_t bandBottom = std::min(bandTop + kChangedBandRows, area.bottom);
+    tRect band{area.right, bandBottom, area.left, bandTop};
+    for (int32_t y = bandTop; y < bandBottom; ++y) {
+      const uint32_t* rowA = rowAt(a, y);
+      const uint32_t* rowB = rowAt(b, y);
+      if (std::memcmp(rowA, rowB, width * sizeof(uint32_t)) == 0) {
+        continue;
+      }
+      size_t first = 0;
+      while (rowA[first] == rowB[first]) {
+        ++first;
+      }
+      size_t last = width;
+      while (rowA[last - 1] == rowB[last - 1]) {
+        --last;
+      }
+      band.left = std::min(band.left, area.left + static_cast<int32_t>(first));
+      band.right = std::max(band.right, area.left + static_cast<int32_t>(last));
+      band.top = std::min(band.top, y);
+      band.bottom = y + 1;
+    }
+    if (band.IsEmpty()) {
+      continue;
+    }
+    if (!changed.empty() && changed.back().bottom == band.top && changed.back().left == band.left &&
+        changed.back().right == band.right) {
+      changed.back().bottom = band.bottom;
+    } else {
+      changed.push_back(band);
+    }
+  }
+  return changed;
 }
 
 bool tSurface::WritePng(const std::string& path) const {

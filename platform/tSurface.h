@@ -41,7 +41,11 @@ class tSurface {
 
   // Pixels as 0x00RRGGBB, rows top first, Width() pixels a row.
   const uint32_t* Pixels() const { return m_Pixels.data(); }
-  uint32_t* Pixels() { return m_Pixels.data(); }
+  // Writing through the pointer counts as drawing on the whole surface.
+  uint32_t* Pixels() {
+    AddDamage(Bounds());
+    return m_Pixels.data();
+  }
   // The colour at (x, y); 0 outside the surface.
   tColorRef GetPixel(int32_t x, int32_t y) const;
   void SetPixel(int32_t x, int32_t y, tColorRef color);
@@ -75,6 +79,18 @@ class tSurface {
   uint32_t RealizePalette() { return 0; }
   const tPalette* SelectedPalette() const { return m_pPalette; }
 
+  // Where the surface was drawn on since the damage was last taken: a few rectangles that hold
+  // every pixel that may have changed (maybe more, never less). Taking it starts anew.
+  std::vector<tRect> TakeDamage();
+  // Counts the rectangle (clipped to the surface) as drawn on.
+  void AddDamage(const tRect& rect);
+  // The rectangles within `within` where two surfaces of one size differ: each band of rows
+  // gives the smallest rectangle that holds its differing pixels, and neighbouring bands of the
+  // same columns are joined. Empty when they are alike there (or differ in size).
+  static std::vector<tRect> ChangedRects(const tSurface& a, const tSurface& b, const tRect& within);
+  // The rows of a band ChangedRects looks at together.
+  static constexpr int32_t kChangedBandRows = 16;
+
   // Writes the surface as an 8-bit RGB PNG file, not interlaced. False when it can't be
   // written; an empty surface can't, and makes no file.
   bool WritePng(const std::string& path) const;
@@ -84,4 +100,5 @@ class tSurface {
   int32_t m_Height = 0;
   std::vector<uint32_t> m_Pixels;
   const tPalette* m_pPalette = nullptr;
+  std::vector<tRect> m_Damage;
 };

@@ -1,6 +1,10 @@
 // Pictures: reading bitmap files, drawing (parts of) them, strips of frames, pixel services and
 // the palette made from a picture.
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -363,6 +367,36 @@ TEST_F(tDibFiles, GoodReadsKeepTheirColoursAndPixels) {
       }
     }
   }
+}
+
+// The most memory this process has held, in kilobytes.
+long PeakKilobytes(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  return usage.ru_maxrss;
+}
+
+// A few broken header bytes claim a picture of hundreds of megabytes in a file of a few
+// hundred bytes: the read fails on what the file holds, without taking the memory first. A child
+// process reads it, so its peak shows what the read cost.
+TEST_F(tDibFiles, HugeClaimInASmallFileFailsWithoutItsMemory) {
+  std::string path = Put("huge.bmp", With([](tBitmapFile& f) {
+                                       f.m_Width = 16000;
+                                       f.m_Height = 16000;
+                                       f.m_RawPixels = std::string(64, '\x11');
+                                     }).Bytes());
+  long before = PeakKilobytes(RUSAGE_SELF);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tDib dib;
+    ::_exit(dib.Load(m_Platform, path) ? 1 : 0);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_LT(usage.ru_maxrss, before + 64 * 1024) << "kilobytes at the peak";
 }
 
 TEST_F(tDibFiles, MissingFileKeepsThePreviousPicture) {

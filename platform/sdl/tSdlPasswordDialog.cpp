@@ -326,6 +326,9 @@ class tDialogWindow {
       TellSdlError("can't create the window");
       return false;
     }
+    // SDL's own software drawing is plenty for a small dialog, and loads no OpenGL rasteriser
+    // where there is no graphics card; the environment may still ask for another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     m_pRenderer = SDL_CreateRenderer(m_pWindow, kFirstRenderer, 0);
     m_pTexture =
         m_pRenderer == nullptr

@@ -21,7 +21,10 @@ constexpr int32_t kWheelDelta = 120;
 // How long the loop sleeps at most when no timer runs; input wakes it at once.
 constexpr uint64_t kIdleWaitMs = 1000;
 constexpr int kBytesPerPixel = 4;
-constexpr int kFirstRenderer = -1;
+// The client surface's pixels: 0x00RRGGBB.
+constexpr Uint32 kRed = 0x00FF0000;
+constexpr Uint32 kGreen = 0x0000FF00;
+constexpr Uint32 kBlue = 0x000000FF;
 
 void TellSdlError(const char* what) {
   std::string text = std::string("window: ") + what + ": " + SDL_GetError() + "\n";
@@ -42,7 +45,7 @@ SDL_Cursor* CreateHandCursor(int32_t scale) {
   }
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceFrom(pixels.data(), size, size, kBytesPerPixel * 8, size * kBytesPerPixel,
-                               0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+                               kRed, kGreen, kBlue, 0xFF000000);
   // The cursor keeps a copy of the pixels; the surface and the vector may go.
   SDL_Cursor* cursor = surface != nullptr
                            ? SDL_CreateColorCursor(surface, kHandCursorHotSpot.x * scale,
@@ -78,6 +81,12 @@ tPoint WheelPoint(const SDL_MouseWheelEvent& wheel) {
   SDL_GetMouseState(&x, &y);
   return {x, y};
 #endif
+}
+
+// Of a picture `real` pixels wide that shows `design` pixels, the first real pixel that shows
+// design pixel v or one beyond it: a design rectangle's edge out on the window, rounded up.
+int32_t ToReal(int32_t v, int32_t design, int32_t real) {
+  return static_cast<int32_t>((static_cast<int64_t>(v) * real + design - 1) / design);
 }
 
 }  // namespace
@@ -130,6 +139,10 @@ bool tSdlWindow::Open(const std::string& title) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // A menu on the screen is no reason to keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's pixels go to the desktop as they are (shared memory where the display has it),
+  // rectangle by rectangle: no OpenGL for a picture this small, which would load a software
+  // rasteriser of its own where there is no graphics card. The environment may still ask for it.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   std::string utf8Title = tCodePage::ToUtf8(title);
   const tRect& real = m_Scaling.WindowRect();
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
@@ -151,9 +164,7 @@ bool tSdlWindow::Open(const std::string& title) {
     m_Scaling = m_Scaling.Resized({width, height});
   }
   m_WindowId = SDL_GetWindowID(m_pWindow);
-  // Whatever renderer there is, without waiting for the screen's refresh: the timer paces us.
-  m_pRenderer = SDL_CreateRenderer(m_pWindow, kFirstRenderer, 0);
-  if (m_pRenderer == nullptr || !MakeTexture()) {
+  if (SDL_GetWindowSurface(m_pWindow) == nullptr) {
     TellSdlError("can't draw into the window");
     DestroySdlObjects();
     return false;
@@ -161,31 +172,7 @@ bool tSdlWindow::Open(const std::string& title) {
   return true;
 }
 
-bool tSdlWindow::MakeTexture() {
-  if (m_pTexture != nullptr) {
-    SDL_DestroyTexture(m_pTexture);
-  }
-  m_pTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 std::max(m_Client.Width(), 1), std::max(m_Client.Height(), 1));
-  if (m_pTexture == nullptr) {
-    return false;
-  }
-  // The client pixels leave their top byte 0: it is no transparency.
-  SDL_SetTextureBlendMode(m_pTexture, SDL_BLENDMODE_NONE);
-  // A scaled picture stays sharp: every client pixel becomes a block of one colour.
-  SDL_SetTextureScaleMode(m_pTexture, SDL_ScaleModeNearest);
-  return true;
-}
-
 void tSdlWindow::DestroySdlObjects() {
-  if (m_pTexture != nullptr) {
-    SDL_DestroyTexture(m_pTexture);
-    m_pTexture = nullptr;
-  }
-  if (m_pRenderer != nullptr) {
-    SDL_DestroyRenderer(m_pRenderer);
-    m_pRenderer = nullptr;
-  }
   if (m_pWindow != nullptr) {
     SDL_DestroyWindow(m_pWindow);
     m_pWindow = nullptr;
@@ -409,14 +396,6 @@ tSdlWindow::tStep tSdlWindow::HandleEvent(const SDL_Event& event) {
       m_Handler.OnKeyDown(key);
       return tStep::kMessage;
     }
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture went with the device.
-      if (m_pRenderer != nullptr && !MakeTexture()) {
-        TellSdlError("can't draw into the window again");
-      }
-      m_NeedsPresent = true;
-      m_ScreenStale = true;
-      return tStep::kInternal;
     default:
       return tStep::kInternal;
   }
@@ -529,8 +508,6 @@ void tSdlWindow::HandleEventUnderModal(const SDL_Event& event) {
         what != SDL_WINDOWEVENT_FOCUS_LOST) {
       HandleWindowEvent(event);
     }
-  } else if (event.type == SDL_RENDER_DEVICE_RESET) {
-    HandleEvent(event);
   }
 }
 
@@ -543,50 +520,128 @@ void tSdlWindow::WaitForMessage() {
 
 void tSdlWindow::Present() {
   m_NeedsPresent = false;
-  if (m_pRenderer == nullptr || m_pTexture == nullptr || !m_Visible || m_Client.Width() <= 0 ||
-      m_Client.Height() <= 0) {
+  if (m_pWindow == nullptr || !m_Visible || m_Client.Width() <= 0 || m_Client.Height() <= 0) {
     return;
   }
+  std::vector<tRect> drawn = m_Client.TakeDamage();
+  // A video changes its part of the picture by itself, and leaves it to the client surface
+  // when it goes: while one shows, and once after, the whole picture is looked at.
+  bool videoShown = m_pVideo != nullptr && m_pVideo->m_Visible && m_pVideo->m_pFrame != nullptr;
+  if (videoShown || m_VideoShown) {
+    drawn = {m_Client.Bounds()};
+  }
+  m_VideoShown = videoShown;
   const tSurface& next = Composed();
-  tRows rows{0, next.Height()};
-  if (!m_ScreenStale && m_OnScreen.Width() == next.Width() &&
-      m_OnScreen.Height() == next.Height()) {
-    // The timer redraws the same pixels over and over: only the rows that changed go up, and
-    // nothing at all when none did.
-    rows = ChangedRows(next, m_OnScreen);
-    if (rows.m_First == rows.m_End) {
+  SDL_Surface* screen = SDL_GetWindowSurface(m_pWindow);
+  if (screen == nullptr) {
+    TellSdlError("can't draw into the window");
+    return;
+  }
+  bool whole =
+      m_ScreenStale || m_OnScreen.Width() != next.Width() || m_OnScreen.Height() != next.Height();
+  std::vector<tRect> changed;
+  if (whole) {
+    m_OnScreen = next;
+    changed.push_back(next.Bounds());
+  } else {
+    // The timer redraws the same pixels over and over: of what was drawn, only the pixels that
+    // differ from the screen's go up, and nothing at all when none do.
+    for (const tRect& rect : drawn) {
+      for (const tRect& part : tSurface::ChangedRects(next, m_OnScreen, rect)) {
+        m_OnScreen.Copy(part, next, part.left, part.top);
+        changed.push_back(part);
+      }
+    }
+    if (changed.empty()) {
       return;
     }
   }
-  SDL_Rect band{0, rows.m_First, next.Width(), rows.m_End - rows.m_First};
-  SDL_UpdateTexture(m_pTexture, &band,
-                    next.Pixels() + static_cast<size_t>(rows.m_First) * next.Width(),
-                    next.Width() * kBytesPerPixel);
-  if (m_Scaling.IsDesigned()) {
-    SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
-  } else {
-    const tRect& picture = m_Scaling.PictureRect();
-    if (m_Scaling.IsFullScreen()) {
-      // Black around the picture: the bands above and below it, and the two beside it.
-      const tRect& window = m_Scaling.WindowRect();
-      const SDL_Rect border[] = {
-          {0, 0, window.Width(), picture.top},
-          {0, picture.bottom, window.Width(), window.Height() - picture.bottom},
-          {0, picture.top, picture.left, picture.Height()},
-          {picture.right, picture.top, window.Width() - picture.right, picture.Height()}};
-      SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-      SDL_RenderFillRects(m_pRenderer, border, static_cast<int>(std::size(border)));
-    }
-    SDL_Rect target{picture.left, picture.top, picture.Width(), picture.Height()};
-    SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, &target);
+  // What the screen shows is known from here on; its damage list is of no use.
+  m_OnScreen.TakeDamage();
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
+    TellSdlError("can't draw into the window");
+    return;
   }
-  SDL_RenderPresent(m_pRenderer);
-  if (m_ScreenStale || m_OnScreen.Width() != next.Width() || m_OnScreen.Height() != next.Height()) {
-    m_OnScreen = next;
-  } else {
-    m_OnScreen.Copy({0, rows.m_First, next.Width(), rows.m_End}, next, 0, rows.m_First);
+  if (whole && !m_Scaling.IsDesigned()) {
+    // Black around the picture.
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  }
+  std::vector<SDL_Rect> updated;
+  updated.reserve(changed.size());
+  for (const tRect& rect : changed) {
+    tRect real = Upload(*screen, next, rect);
+    if (!real.IsEmpty()) {
+      updated.push_back({real.left, real.top, real.Width(), real.Height()});
+    }
+  }
+  if (SDL_MUSTLOCK(screen)) {
+    SDL_UnlockSurface(screen);
+  }
+  int result = whole ? SDL_UpdateWindowSurface(m_pWindow)
+                     : SDL_UpdateWindowSurfaceRects(m_pWindow, updated.data(),
+                                                    static_cast<int>(updated.size()));
+  if (result != 0) {
+    TellSdlError("can't show the window's picture");
   }
   m_ScreenStale = false;
+}
+
+tRect tSdlWindow::Upload(SDL_Surface& screen, const tSurface& picture, const tRect& rect) {
+  // Every real pixel shows the design pixel it falls on (nearest pixel, no smoothing): at a
+  // whole scale, each design pixel becomes a block of one colour.
+  const tRect& shown = m_Scaling.PictureRect();
+  const int32_t designWidth = picture.Width();
+  const int32_t designHeight = picture.Height();
+  if (shown.IsEmpty() || designWidth <= 0 || designHeight <= 0) {
+    return {};
+  }
+  tRect real{shown.left + ToReal(rect.left, designWidth, shown.Width()),
+             shown.top + ToReal(rect.top, designHeight, shown.Height()),
+             shown.left + ToReal(rect.right, designWidth, shown.Width()),
+             shown.top + ToReal(rect.bottom, designHeight, shown.Height())};
+  real = Intersect(Intersect(real, shown), {0, 0, screen.w, screen.h});
+  if (real.IsEmpty()) {
+    return {};
+  }
+  const SDL_PixelFormat& format = *screen.format;
+  // The usual window format takes the client's pixels as they are; any other goes through
+  // SDL's conversion a row at a time.
+  const bool direct = format.BytesPerPixel == kBytesPerPixel && format.Rmask == kRed &&
+                      format.Gmask == kGreen && format.Bmask == kBlue;
+  const bool sameSize = shown.Width() == designWidth && shown.Height() == designHeight;
+  const size_t width = static_cast<size_t>(real.Width());
+  std::vector<int32_t> columns;
+  if (!sameSize) {
+    columns.resize(width);
+    for (size_t i = 0; i < width; ++i) {
+      columns[i] = static_cast<int32_t>(
+          (static_cast<int64_t>(real.left + static_cast<int32_t>(i) - shown.left) * designWidth) /
+          shown.Width());
+    }
+  }
+  if (!direct) {
+    m_Row.resize(width);
+  }
+  for (int32_t y = real.top; y < real.bottom; ++y) {
+    int32_t designY =
+        static_cast<int32_t>((static_cast<int64_t>(y - shown.top) * designHeight) / shown.Height());
+    const uint32_t* from = picture.Pixels() + static_cast<size_t>(designY) * designWidth;
+    uint8_t* line = static_cast<uint8_t*>(screen.pixels) + static_cast<size_t>(y) * screen.pitch;
+    uint32_t* to = direct ? reinterpret_cast<uint32_t*>(line) + real.left : m_Row.data();
+    if (sameSize) {
+      std::memcpy(to, from + (real.left - shown.left), width * sizeof(uint32_t));
+    } else {
+      for (size_t i = 0; i < width; ++i) {
+        to[i] = from[columns[i]];
+      }
+    }
+    if (!direct) {
+      SDL_ConvertPixels(static_cast<int>(width), 1, SDL_PIXELFORMAT_RGB888, m_Row.data(),
+                        static_cast<int>(width * sizeof(uint32_t)), format.format,
+                        line + static_cast<size_t>(real.left) * format.BytesPerPixel, screen.pitch);
+    }
+  }
+  return real;
 }
 
 const tSurface& tSdlWindow::Composed() {
@@ -596,22 +651,6 @@ const tSurface& tSdlWindow::Composed() {
   m_Composed = m_Client;
   DrawVideoWindow(*m_pVideo, m_Composed, VideoOrigin());
   return m_Composed;
-}
-
-tSdlWindow::tRows tSdlWindow::ChangedRows(const tSurface& a, const tSurface& b) {
-  size_t width = static_cast<size_t>(a.Width());
-  auto rowDiffers = [&](int32_t y) {
-    size_t offset = static_cast<size_t>(y) * width;
-    return std::memcmp(a.Pixels() + offset, b.Pixels() + offset, width * sizeof(uint32_t)) != 0;
-  };
-  tRows rows{0, a.Height()};
-  while (rows.m_First < rows.m_End && !rowDiffers(rows.m_First)) {
-    ++rows.m_First;
-  }
-  while (rows.m_End > rows.m_First && !rowDiffers(rows.m_End - 1)) {
-    --rows.m_End;
-  }
-  return rows;
 }
 
 tPoint tSdlWindow::VideoOrigin() const {

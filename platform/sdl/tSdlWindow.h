@@ -13,14 +13,15 @@
 #include "platform/tWindow.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Cursor;
 union SDL_Event;
 
 // The menu's window on the real screen: an SDL window whose client surface reaches the screen
-// through a streaming texture after every message, with a visible video drawn over it on the
-// way (never into the client surface itself). Its message loop delivers input and posted
+// through the window's own pixel buffer after every message, with a visible video drawn over it
+// on the way (never into the client surface itself). Only what changed goes up: the parts of
+// the client surface that were drawn on, and of those only the pixels that differ from what
+// the screen shows. Its message loop delivers input and posted
 // messages first, then a paint when the window was invalidated, then the timers.
 //
 // Scaled, the real window is larger than the client surface, or covers the whole screen, and
@@ -90,12 +91,6 @@ class tSdlWindow : public tWindow {
     uint64_t m_DueMs;
   };
 
-  // Rows [m_First, m_End) of a surface.
-  struct tRows {
-    int32_t m_First;
-    int32_t m_End;
-  };
-
   struct tPosted {
     bool m_Close;
     uint32_t m_DeviceId;
@@ -108,7 +103,6 @@ class tSdlWindow : public tWindow {
              std::shared_ptr<tSdlSoundFocus> soundFocus, const tScaling& scaling,
              tPoint screenOrigin);
   bool Open(const std::string& title);
-  bool MakeTexture();
   void DestroySdlObjects();
 
   tStep Step();
@@ -123,8 +117,9 @@ class tSdlWindow : public tWindow {
   void Present();
   // The client surface with the video over it, as it is to be shown.
   const tSurface& Composed();
-  // The rows in which two surfaces of the same size differ, from the first to the last.
-  static tRows ChangedRows(const tSurface& a, const tSurface& b);
+  // Puts a rectangle of the picture into the window's pixels, scaled as the window shows it;
+  // returns the window's rectangle it covers (clipped to the window).
+  tRect Upload(SDL_Surface& screen, const tSurface& picture, const tRect& rect);
   tPoint VideoOrigin() const;
 
   tWindowHandler& m_Handler;
@@ -135,8 +130,6 @@ class tSdlWindow : public tWindow {
   // The primary display's top left corner on SDL's desktop, where the menu's screen starts.
   tPoint m_ScreenOrigin;
   SDL_Window* m_pWindow = nullptr;
-  SDL_Renderer* m_pRenderer = nullptr;
-  SDL_Texture* m_pTexture = nullptr;
   uint32_t m_WindowId = 0;
   tSurface m_Client;
   // The client surface with the video over it, while a video shows.
@@ -144,6 +137,10 @@ class tSdlWindow : public tWindow {
   // What the screen shows now.
   tSurface m_OnScreen;
   const tVideoWindow* m_pVideo = nullptr;
+  // A video was over the client surface when the screen was last brought up to date.
+  bool m_VideoShown = false;
+  // One row of the window's pixels on its way when they are not the client surface's format.
+  std::vector<uint32_t> m_Row;
   bool m_Visible = false;
   bool m_Invalid = false;
   // Something may have changed since the screen was brought up to date.

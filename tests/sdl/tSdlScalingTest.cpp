@@ -194,6 +194,57 @@ TEST_F(SdlScalingTest, AScaledWindowShowsEachPixelAsABlockAndMapsThePointerBack)
   EXPECT_EQ(seen, Expected(pixels));
 }
 
+TEST_F(SdlScalingTest, OnlyTheBlocksOfChangedPixelsGoUpAgain) {
+  // Painted on the screen behind the menu's back: it stays wherever the menu uploads nothing.
+  constexpr uint32_t kMarker = 0x30A050;
+  const tDisplayMode modes[] = {{2, false}, {1, true}};
+  for (const tDisplayMode& mode : modes) {
+    SCOPED_TRACE(mode.m_FullScreen ? "full screen" : "scale 2");
+    Make(mode);
+    tScaling scaling = dynamic_cast<tSdlWindow&>(*m_pWindow).Scaling();
+    const int32_t scale = scaling.WholeScale();
+    ASSERT_GE(scale, 2);
+    // A design pixel's block on the screen.
+    auto block = [&](int32_t x, int32_t y) {
+      int32_t left = scaling.WindowRect().left + scaling.PictureRect().left + x * scale;
+      int32_t top = scaling.WindowRect().top + scaling.PictureRect().top + y * scale;
+      return tRect{left, top, left + scale, top + scale};
+    };
+    int ticks = 0;
+    std::vector<uint32_t> changed;
+    std::vector<uint32_t> beside;
+    uint32_t far = 0;
+    m_Handler.m_Hook = [&](const std::string& line) {
+      if (line != "timer " + std::to_string(kTimerId)) {
+        return;
+      }
+      tSurface& client = m_pWindow->ClientSurface();
+      ++ticks;
+      if (ticks == 1) {
+        client.Fill(client.Bounds(), kPaper);
+      } else if (ticks == 2) {
+        m_pX11->FillScreen(scaling.WindowRect(), kMarker);
+        client.Fill({0, 0, 100, 100}, kPaper);
+        client.SetPixel(10, 20, kInk);
+      } else {
+        changed = m_pX11->ScreenPixels(block(10, 20));
+        beside = m_pX11->ScreenPixels(block(11, 20));
+        far = m_pX11->ScreenPixel(block(50, 50).left, block(50, 50).top);
+        m_pWindow->KillTimer(kTimerId);
+        m_pWindow->Destroy();
+      }
+    };
+    m_pWindow->Show();
+    m_pWindow->SetTimer(kTimerId, tSdlWindow::kMinTimerPeriodMs);
+    m_pPlatform->RunMessageLoop(*m_pWindow);
+    const size_t pixels = static_cast<size_t>(scale) * scale;
+    EXPECT_EQ(changed, std::vector<uint32_t>(pixels, kInkOnScreen));
+    EXPECT_EQ(beside, std::vector<uint32_t>(pixels, kMarker));
+    EXPECT_EQ(far, kMarker);
+    m_pWindow.reset();
+  }
+}
+
 TEST_F(SdlScalingTest, TheCursorPositionIsTheDesignPixelUnderThePointer) {
   struct tCase {
     tDisplayMode m_Mode;

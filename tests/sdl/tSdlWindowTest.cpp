@@ -357,6 +357,62 @@ TEST_F(SdlWindowTest, ShowsTheClientSurfaceWithTheVideoOverItButNotInIt) {
   EXPECT_EQ(m_pWindow->ClientSurface().GetPixel(350, 320), kPaper);
 }
 
+TEST_F(SdlWindowTest, OnlyThePixelsThatChangedGoUpToTheScreen) {
+  tX11Fixture x11;
+  ASSERT_TRUE(x11.IsOpen());
+  const tColorRef kPaper = MakeColorRef(0xC0, 0x20, 0x10);
+  const uint32_t kPaperOnScreen = 0xC02010;
+  const tColorRef kFilm = MakeColorRef(0x10, 0x40, 0xE0);
+  const uint32_t kFilmOnScreen = 0x1040E0;
+  // Painted on the window behind the menu's back: it stays wherever the menu uploads nothing.
+  const uint32_t kInk = 0x30A050;
+  struct tSeen {
+    uint32_t m_Untouched;
+    uint32_t m_RedrawnAlike;
+    uint32_t m_Corner;
+    uint32_t m_BesideCorner;
+  };
+  auto look = [&]() {
+    auto at = [&](int32_t x, int32_t y) {
+      return x11.ScreenPixel(kMenuRect.left + x, kMenuRect.top + y);
+    };
+    return tSeen{at(10, 10), at(50, 300), at(799, 599), at(798, 599)};
+  };
+  std::vector<tSeen> seen;
+  int ticks = 0;
+  m_Handler.m_Hook = [&](const std::string& line) {
+    if (line != "timer 9") {
+      return;
+    }
+    tSurface& client = m_pWindow->ClientSurface();
+    ++ticks;
+    if (ticks == 1) {
+      client.Fill(client.Bounds(), kPaper);
+    } else if (ticks == 2) {
+      seen.push_back(look());
+      x11.FillScreen(kMenuRect, kInk);
+      // Drawn again with the pixels it had, and one corner pixel changed.
+      client.Fill({0, 200, 800, 400}, kPaper);
+      client.SetPixel(799, 599, kFilm);
+    } else {
+      seen.push_back(look());
+      m_pWindow->Destroy();
+    }
+  };
+  m_pWindow->Show();
+  m_pWindow->SetTimer(9, tSdlWindow::kMinTimerPeriodMs);
+
+  Run();
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].m_Untouched, kPaperOnScreen);
+  EXPECT_EQ(seen[0].m_Corner, kPaperOnScreen);
+  EXPECT_EQ(seen[1].m_Corner, kFilmOnScreen);
+  EXPECT_EQ(seen[1].m_BesideCorner, kInk);
+  EXPECT_EQ(seen[1].m_RedrawnAlike, kInk);
+  EXPECT_EQ(seen[1].m_Untouched, kInk);
+}
+
 TEST_F(SdlWindowTest, DestroyEndsTheLoopAfterTheCurrentMessage) {
   uint32_t id = WindowId();
   m_pWindow->PostClose();

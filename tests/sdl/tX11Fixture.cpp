@@ -78,6 +78,18 @@ void tX11Fixture::WarpPointer(int x, int y) {
   XSync(m_pDisplay, False);
 }
 
+void tX11Fixture::FillScreen(const tRect& rect, uint32_t rgb) {
+  Window root = DefaultRootWindow(m_pDisplay);
+  XGCValues values{};
+  values.foreground = rgb;
+  values.subwindow_mode = IncludeInferiors;
+  GC gc = XCreateGC(m_pDisplay, root, GCForeground | GCSubwindowMode, &values);
+  XFillRectangle(m_pDisplay, root, gc, rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                 static_cast<unsigned>(rect.Height()));
+  XFreeGC(m_pDisplay, gc);
+  XSync(m_pDisplay, False);
+}
+
 uint32_t tX11Fixture::ScreenPixel(int x, int y) {
   XImage* image =
       XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);

@@ -33,6 +33,9 @@ class tX11Fixture {
   void UnlistClients();
 
   void WarpPointer(int x, int y);
+  // Paints a rectangle of the screen in one colour (0x00RRGGBB on a true-colour screen), over
+  // whatever windows are there, behind their programs' backs.
+  void FillScreen(const tRect& rect, uint32_t rgb);
   // The colour (0x00RRGGBB) the screen shows at (x, y).
   uint32_t ScreenPixel(int x, int y);
   // The colours of a rectangle of the screen, row by row; empty when they can't be read.
