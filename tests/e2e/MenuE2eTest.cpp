@@ -316,9 +316,23 @@ class MenuE2eTest : public testing::Test {
   // question), and SDL drops a click that it reads within a few milliseconds of gaining the
   // focus (see FocusingClickActs below). So before the test clicks: the focus is the menu's, the
   // menu has answered pointer moves that came after it, and a moment more has passed.
-  testing::AssertionResult SettleInput() {
+  // giveFocus: the test stands in for a window manager and gives the menu the focus until it
+  // has it (nothing else does once the password question has closed on a bare display).
+  testing::AssertionResult SettleInput(bool giveFocus = false) {
     constexpr auto kFocusClickWindow = 30ms;
-    if (!WaitUntil([&] { return m_pDisplay->FocusedWindow() == m_Window.m_Id; }, kScreenPatience)) {
+    constexpr auto kMovePatience = 1s;
+    bool focused = WaitUntil(
+        [&] {
+          if (m_pDisplay->FocusedWindow() == m_Window.m_Id) {
+            return true;
+          }
+          if (giveFocus) {
+            xdotool::Focus(m_Window.m_Id);
+          }
+          return false;
+        },
+        kScreenPatience);
+    if (!focused) {
       return testing::AssertionFailure() << "the focus is on " << m_pDisplay->FocusedWindow()
                                          << ", not on the menu's " << m_Window.m_Id;
     }
@@ -327,9 +341,21 @@ class MenuE2eTest : public testing::Test {
     if (!WaitUntil([&] { return Pixel(button).value_or(0) != 0; }, kScreenPatience)) {
       return testing::AssertionFailure() << "the menu is not painted";
     }
+    // A busy machine may answer a move late: the pointer goes away and comes back until the
+    // button has answered one.
     std::optional<uint32_t> resting;
-    if (!MoveTo(kBareSpot) || !(resting = Pixel(button)) || !MoveTo(button) ||
-        !WaitUntil([&] { return Pixel(button) != resting; }, kScreenPatience)) {
+    bool lit = WaitUntil(
+        [&] {
+          if (!MoveTo(kBareSpot)) {
+            return false;
+          }
+          std::this_thread::sleep_for(50ms);
+          resting = Pixel(button);
+          return resting && MoveTo(button) &&
+                 WaitUntil([&] { return Pixel(button) != resting; }, kMovePatience);
+        },
+        kScreenPatience);
+    if (!lit) {
       return testing::AssertionFailure() << "the exit button doesn't light up under the pointer";
     }
     if (!MoveTo(kBareSpot) ||
@@ -729,8 +755,7 @@ TEST_P(MenuPasswordTest, TypedAnswerDecides) {
       << "the question stays open";
   // Without a window manager nothing gives the menu the focus back when the question closes
   // (it falls to the root window); the test gives it back as a window manager would.
-  ASSERT_TRUE(xdotool::Focus(m_Window.m_Id));
-  ASSERT_TRUE(SettleInput());
+  ASSERT_TRUE(SettleInput(true));
 
   uint32_t run = FrameRgb(tScenarioDisc::kRun, row.m_Accepted ? kNormalFrame : kDisabledFrame);
   uint32_t picture = row.m_Accepted ? kSecretPicture : kBackground;

@@ -11,41 +11,14 @@
 
 #include <string>
 
-namespace {
+#include "tests/XvfbServer.h"
 
-constexpr int kStartTimeoutMs = 20000;
+namespace {
 
 // Windows come and go while they are looked at: an error about one that has just gone is no
 // reason to end the test.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
-}
-
-// In the child: Xvfb picks a free display number itself and writes it to the pipe once it
-// listens, so that tests side by side never race for one.
-[[noreturn]] void RunServer(int writeFd, int32_t width, int32_t height) {
-  // A test that is killed takes its display with it.
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  int devNull = ::open("/dev/null", O_WRONLY);
-  if (devNull >= 0) {
-    ::dup2(devNull, STDOUT_FILENO);
-    ::dup2(devNull, STDERR_FILENO);
-  }
-  std::string fd = std::to_string(writeFd);
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
-  ::_exit(127);
-}
-
-std::string ReadDisplayNumber(int readFd) {
-  std::string number;
-  pollfd wait{readFd, POLLIN, 0};
-  char c = 0;
-  while (::poll(&wait, 1, kStartTimeoutMs) > 0 && ::read(readFd, &c, 1) == 1 && c != '\n') {
-    number += c;
-  }
-  return c == '\n' ? number : std::string();
 }
 
 // WM_NAME as its bytes: SDL writes it as STRING or as UTF8_STRING, and the titles the tests look
@@ -83,22 +56,10 @@ bool HasTitleBelow(Display* display, Window window, const std::string& title) {
 }  // namespace
 
 tE2eDisplay::tE2eDisplay(int32_t width, int32_t height) {
-  int fds[2];
-  if (::pipe(fds) != 0) {
+  std::string name = StartXvfb(width, height, m_Server);
+  if (name.empty()) {
     return;
   }
-  m_Server = ::fork();
-  if (m_Server == 0) {
-    ::close(fds[0]);
-    RunServer(fds[1], width, height);
-  }
-  ::close(fds[1]);
-  std::string number = m_Server > 0 ? ReadDisplayNumber(fds[0]) : std::string();
-  ::close(fds[0]);
-  if (number.empty()) {
-    return;
-  }
-  std::string name = ":" + number;
   XSetErrorHandler(IgnoreXError);
   m_pConnection = XOpenDisplay(name.c_str());
   if (m_pConnection != nullptr) {
@@ -110,10 +71,7 @@ tE2eDisplay::~tE2eDisplay() {
   if (m_pConnection != nullptr) {
     XCloseDisplay(m_pConnection);
   }
-  if (m_Server > 0) {
-    ::kill(m_Server, SIGTERM);
-    ::waitpid(m_Server, nullptr, 0);
-  }
+  StopXvfb(m_Server);
 }
 
 std::optional<tScreenImage> tE2eDisplay::Grab(int32_t x, int32_t y, int32_t width, int32_t height) {
