@@ -573,12 +573,11 @@ TEST_F(MenuE2eTest, PointingAndClickingAnItemShowsItsPictureAndEnablesItsButtons
   EXPECT_TRUE(menu->Running());
 }
 
-// FAULT (reported to the lead, fix in the real backend): the click that gives the menu the
-// keyboard focus is lost. A window manager that focuses windows on a click hands the menu the
-// focus and the click together, and SDL drops a button press that it reads within a few
-// milliseconds of gaining the focus unless SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH is set: the
-// reader's first click on the menu after working in another window (a program started in the
-// "open" mode, say) does nothing. A click on a window that is not active acts as any other.
+// The click that gives the menu the keyboard focus acts. A window manager that focuses windows
+// on a click hands the menu the focus and the click together, and SDL drops a button press that
+// it reads within a few milliseconds of gaining the focus unless it is told not to: the reader's
+// first click on the menu after working in another window (a program started in the "open"
+// mode, say) would do nothing. A click on a window that is not active acts as any other.
 TEST_F(MenuE2eTest, FocusingClickActs) {
   ASSERT_NO_FATAL_FAILURE(StartDisplay());
   std::unique_ptr<tE2eProcess> menu = StartMenu();
