@@ -68,6 +68,22 @@ tColorRef tScenarioStrip::FrameColor(int32_t frame) const {
   return FixtureColor(static_cast<uint32_t>(m_FirstIndex + frame));
 }
 
+namespace {
+
+uint32_t ScreenRgb(tColorRef color) {
+  return (uint32_t{RedOf(color)} << 16) | (uint32_t{GreenOf(color)} << 8) | BlueOf(color);
+}
+
+}  // namespace
+
+uint32_t PaletteRgb(uint8_t index) {
+  return ScreenRgb(FixtureColor(index));
+}
+
+uint32_t FrameRgb(const tScenarioStrip& strip, int32_t frame) {
+  return ScreenRgb(strip.FrameColor(frame));
+}
+
 const tScenarioStrip tScenarioDisc::kNavigate{"but_back.bmp", 4,           20,
                                               kButtonSize,    kButtonSize, {107, 168}};
 const tScenarioStrip tScenarioDisc::kInstall{"but_inst.bmp", 4,           24,

@@ -27,6 +27,11 @@ struct tScenarioStrip {
   tPoint Probe() const { return {m_Position.x + m_Width / 2, m_Position.y + m_FrameHeight / 2}; }
 };
 
+// The colour a screenshot shows for palette entry index of the disc's pictures, 0x00RRGGBB.
+uint32_t PaletteRgb(uint8_t index);
+// The colour a screenshot shows inside the strip while the frame is drawn, 0x00RRGGBB.
+uint32_t FrameRgb(const tScenarioStrip& strip, int32_t frame);
+
 struct tScenarioDisc {
   // The palette entry that fills the background.
   static constexpr uint8_t kBackgroundIndex = 10;

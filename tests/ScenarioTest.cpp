@@ -117,19 +117,6 @@ std::optional<tShot> ReadShot(const std::string& path) {
   return shot;
 }
 
-// A palette colour as a screenshot shows it, 0x00RRGGBB.
-uint32_t Rgb(tColorRef color) {
-  return (uint32_t{RedOf(color)} << 16) | (uint32_t{GreenOf(color)} << 8) | BlueOf(color);
-}
-
-uint32_t PaletteRgb(uint8_t index) {
-  return Rgb(FixtureColor(index));
-}
-
-uint32_t FrameRgb(const tScenarioStrip& strip, int32_t frame) {
-  return Rgb(strip.FrameColor(frame));
-}
-
 const uint32_t kBackground = PaletteRgb(tScenarioDisc::kBackgroundIndex);
 
 // The frames of a button strip, counted from the top, for its states.

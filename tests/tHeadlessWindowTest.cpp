@@ -1,7 +1,6 @@
 #include "platform/headless/tHeadlessWindow.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <functional>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/tHeadlessPlatform.h"
+#include "tests/RgbImage.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -375,27 +375,6 @@ TEST_F(HeadlessLoopTest, FindWindowSeesTheOtherWindowsAndTheMenusOwnUntilItIsDes
   EXPECT_TRUE(platform.FindWindow("Actua Soccer 2"));
 }
 
-// The pixels of a PNG file, 0x00RRGGBB, rows top first; empty when it can't be read.
-std::vector<uint32_t> ReadPng(const std::string& path, uint32_t& width, uint32_t& height) {
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    return {};
-  }
-  width = image.width;
-  height = image.height;
-  std::vector<uint32_t> pixels(width * height);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    pixels[i] = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-  }
-  return pixels;
-}
-
 struct tShotCase {
   const char* m_Name;
   int32_t m_X;
@@ -443,12 +422,11 @@ TEST_F(HeadlessLoopTest, AScreenshotIsTheClientAreaWithAVisibleVideoOverIt) {
       {"hidden.png", 15, 25, kBlue},  {"hidden.png", 100, 0, kRed},
   };
   for (const tShotCase& row : kCases) {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint32_t> pixels = ReadPng(dir / row.m_Name, width, height);
-    ASSERT_EQ(width, 800u) << row.m_Name;
-    ASSERT_EQ(height, 600u) << row.m_Name;
-    EXPECT_EQ(pixels[row.m_Y * width + row.m_X], row.m_Colour)
+    std::optional<tRgbImage> picture = ReadPng(dir / row.m_Name);
+    ASSERT_TRUE(picture) << row.m_Name;
+    ASSERT_EQ(picture->m_Width, 800) << row.m_Name;
+    ASSERT_EQ(picture->m_Height, 600) << row.m_Name;
+    EXPECT_EQ(picture->At(row.m_X, row.m_Y), row.m_Colour)
         << row.m_Name << " at " << row.m_X << "," << row.m_Y;
   }
   // The video is drawn over a copy: the client area itself holds the menu's own drawing.

@@ -50,18 +50,6 @@ constexpr tPoint Row(int32_t index) {
   return {500, 200 + 24 * index + 12};
 }
 
-uint32_t Rgb(tColorRef color) {
-  return (uint32_t{RedOf(color)} << 16) | (uint32_t{GreenOf(color)} << 8) | BlueOf(color);
-}
-
-uint32_t PaletteRgb(uint8_t index) {
-  return Rgb(FixtureColor(index));
-}
-
-uint32_t FrameRgb(const tScenarioStrip& strip, int32_t frame) {
-  return Rgb(strip.FrameColor(frame));
-}
-
 const uint32_t kBackground = PaletteRgb(tScenarioDisc::kBackgroundIndex);
 const uint32_t kItemPicture = PaletteRgb(tScenarioDisc::kItemPictureIndex);
 const uint32_t kSecretPicture = PaletteRgb(tScenarioDisc::kSinglePictureIndex);
@@ -189,26 +177,6 @@ tDifference Compare(const tScreenImage& a, const tScreenImage& b, const std::vec
     }
   }
   return difference;
-}
-
-std::optional<tScreenImage> ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    return std::nullopt;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    return std::nullopt;
-  }
-  tScreenImage shot;
-  shot.m_Width = static_cast<int32_t>(image.width);
-  shot.m_Height = static_cast<int32_t>(image.height);
-  for (size_t at = 0; at + 2 < rgb.size(); at += 3) {
-    shot.m_Pixels.push_back((uint32_t{rgb[at]} << 16) | (uint32_t{rgb[at + 1]} << 8) | rgb[at + 2]);
-  }
-  return shot;
 }
 
 void WritePng(const std::string& path, const tScreenImage& shot) {

@@ -11,18 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/RgbImage.h"
+
 struct _XDisplay;
 
-// A piece of the screen as 0x00RRGGBB pixels, row by row.
-struct tScreenImage {
-  int32_t m_Width = 0;
-  int32_t m_Height = 0;
-  std::vector<uint32_t> m_Pixels;
-
-  uint32_t At(int32_t x, int32_t y) const {
-    return m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)];
-  }
-};
+// A piece of the screen.
+using tScreenImage = tRgbImage;
 
 // A mapped top-level window as the X server sees it.
 struct tScreenWindow {

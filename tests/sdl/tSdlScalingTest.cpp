@@ -1,6 +1,5 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "platform/sdl/tSdlPlatform.h"
 #include "platform/sdl/tSdlWindow.h"
 #include "tests/KdtoolRunner.h"
+#include "tests/RgbImage.h"
 #include "tests/TestSupport.h"
 #include "tests/sdl/tRecordingHandler.h"
 #include "tests/sdl/tTestDisplay.h"
@@ -425,27 +425,6 @@ class tRunningMenu {
   pid_t m_Pid = -1;
 };
 
-// A PNG's pixels as 0xRRGGBB, row by row; empty when it can't be read.
-std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) {
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    return {};
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    return {};
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    pixels[i] = (rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2];
-  }
-  return pixels;
-}
-
 TEST(SdlScalingEndToEndTest, TheMenuAtScaleTwoIsTheHeadlessPictureInSharpBlocks) {
   constexpr int kScreenWidth = 1920;
   constexpr int kScreenHeight = 1200;
@@ -472,11 +451,11 @@ TEST(SdlScalingEndToEndTest, TheMenuAtScaleTwoIsTheHeadlessPictureInSharpBlocks)
   ASSERT_EQ(headless.m_Exit, 0) << headless.m_Err;
   std::vector<std::vector<uint32_t>> shots;
   for (int shot = 0; shot < kShots; ++shot) {
-    int width = 0;
-    int height = 0;
-    shots.push_back(ReadPng(home / ("shot" + std::to_string(shot) + ".png"), width, height));
-    ASSERT_EQ(width, kWidth);
-    ASSERT_EQ(height, kHeight);
+    std::optional<tRgbImage> picture = ReadPng(home / ("shot" + std::to_string(shot) + ".png"));
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->m_Width, kWidth);
+    ASSERT_EQ(picture->m_Height, kHeight);
+    shots.push_back(std::move(picture->m_Pixels));
   }
   EXPECT_NE(ReadFile(home / "journal")
                 .value_or("")
