@@ -344,7 +344,8 @@ TEST_F(PaintWorkMenuTest, InfoPanelKeptBetweenDrawingsFollowsItsText) {
 
 // A tick leaves alone the strips and the info panel that still show what it would draw. After
 // any mix of ticks, presses, the wheel, page changes, repaints and videos, drawing them all again
-// must change no pixel: a strip or panel skipped where something had drawn over it would.
+// after a tick must change no pixel: a strip or panel skipped where something had drawn over it
+// would.
 TEST_F(PaintWorkMenuTest, WhatATickLeavesAloneIsWhatItWouldHaveDrawn) {
   std::mt19937 random(2026);
   tItemList& list = m_pFrame->m_ItemList;
@@ -383,14 +384,22 @@ TEST_F(PaintWorkMenuTest, WhatATickLeavesAloneIsWhatItWouldHaveDrawn) {
     const auto& [name, action] = actions[pick(random)];
     SCOPED_TRACE(testing::Message() << "step " << step << ": " << name);
     action();
+    // Between a repaint and the next tick four of the animations are not drawn at all; a tick
+    // draws them all.
+    if (std::string(name) != "tick") {
+      continue;
+    }
     std::vector<uint32_t> shown = Pixels();
-    // Writing through the pixels counts as drawing everywhere: nothing is left alone below.
-    Client().Pixels();
+    // Drawn again the long way: every frame, and the panel by one that has never drawn.
     for (tDibStrip* strip : {&m_pFrame->m_Anim03, &m_pFrame->m_Anim04, &m_pFrame->m_Matrix1,
                              &m_pFrame->m_Matrix2, &m_pFrame->m_KdAnim}) {
-      strip->DrawCurrentFrame(Client());
+      strip->DrawFrame(Client(), strip->m_CurrentFrame);
     }
-    m_pFrame->DrawInfoText(Client());
+    tPoint cursor = m_pPlatform->GetCursorPos();
+    tRect window = m_pFrame->Window()->WindowRect();
+    tInfoText fresh;
+    fresh.Draw(Client(), list, m_pFrame->m_Background, &m_pFrame->m_Palette,
+               {cursor.x - window.left, cursor.y - window.top});
     ASSERT_TRUE(Pixels() == shown);
   }
 }
