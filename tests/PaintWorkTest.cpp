@@ -261,7 +261,7 @@ TEST_F(PaintWorkMenuTest, TickAtRestDrawsOnlyTheAnimationsAndTheInfoText) {
       }
     }
   }
-  // The info text is drawn whole on every tick, also when it shows what it showed before.
+  // The poison was written over everything, so the tick draws the info text whole again.
   EXPECT_EQ(drawnInfo, g_InfoTextRect.Width() * g_InfoTextRect.Height());
 }
 
