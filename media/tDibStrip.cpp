@@ -17,6 +17,7 @@ tDibStrip::~tDibStrip() = default;
 
 bool tDibStrip::LoadStrip(tPlatform& platform, const std::string& path, int32_t frameCount) {
   m_FrameCount = frameCount;
+  m_DrawnFrame = -1;
   return tDib::Load(platform, path);
 }
 
@@ -28,11 +29,27 @@ void tDibStrip::DrawFrame(tSurface& surface, int32_t n) {
   int32_t frameHeight = GetHeight() / m_FrameCount;
   int64_t top = static_cast<int64_t>(n) * frameHeight;
   SetSourceRect(0, Clamped(top), GetWidth(), Clamped(top + frameHeight));
-  SetDestRect(m_X, m_Y, Clamped(static_cast<int64_t>(m_X) + GetWidth()),
-              Clamped(static_cast<int64_t>(m_Y) + frameHeight));
+  tRect place = FrameRect();
+  SetDestRect(place.left, place.top, place.right, place.bottom);
   DrawStored(surface);
 }
 
 void tDibStrip::DrawCurrentFrame(tSurface& surface) {
+  // The same frame at the same place over pixels nothing else has drawn on looks the same: most
+  // ticks at rest change one strip or none.
+  tRect place = FrameRect();
+  if (m_DrawnFrame == m_CurrentFrame && m_pDrawnBlock == Block() && m_Drawn.m_Rect == place &&
+      surface.Untouched(m_Drawn)) {
+    return;
+  }
   DrawFrame(surface, m_CurrentFrame);
+  m_DrawnFrame = m_CurrentFrame;
+  m_pDrawnBlock = Block();
+  m_Drawn = surface.Mark(place);
+}
+
+tRect tDibStrip::FrameRect() const {
+  int32_t frameHeight = m_FrameCount < 1 ? 0 : GetHeight() / m_FrameCount;
+  return {m_X, m_Y, Clamped(static_cast<int64_t>(m_X) + GetWidth()),
+          Clamped(static_cast<int64_t>(m_Y) + frameHeight)};
 }

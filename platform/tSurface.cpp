@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -150,6 +151,27 @@ tSurface::tSurface(int32_t width, int32_t height)
       m_Height(height > 0 ? height : 0),
       m_Pixels(static_cast<size_t>(m_Width) * m_Height, 0) {}
 
+tSurface::tSurface(const tSurface& other)
+    : m_Width(other.m_Width),
+      m_Height(other.m_Height),
+      m_Pixels(other.m_Pixels),
+      m_pPalette(other.m_pPalette),
+      m_Damage(other.m_Damage) {}
+
+tSurface& tSurface::operator=(const tSurface& other) {
+  if (this != &other) {
+    m_Width = other.m_Width;
+    m_Height = other.m_Height;
+    m_Pixels = other.m_Pixels;
+    m_pPalette = other.m_pPalette;
+    m_Damage = other.m_Damage;
+    // The pixels are another's now: no mark taken here holds.
+    m_Identity = NextIdentity();
+    m_Drawings = 0;
+  }
+  return *this;
+}
+
 tColorRef tSurface::GetPixel(int32_t x, int32_t y) const {
   if (!Bounds().Contains(x, y)) {
     return 0;
@@ -282,6 +304,7 @@ void tSurface::AddDamage(const tRect& rect) {
   if (area.IsEmpty()) {
     return;
   }
+  NoteDrawing(area);
   // A rectangle that meets or touches one already there joins it; beyond a handful, the new one
   // joins the one it grows least, so the list stays short however much is drawn.
   size_t best = m_Damage.size();
@@ -310,53 +333,31 @@ void tSurface::AddDamage(const tRect& rect) {
   m_Damage.push_back(area);
 }
 
-std::vector<tRect> tSurface::ChangedRects(const tSurface& a, const tSurface& b,
-                                          const tRect& within) {
-  std::vector<tRect> changed;
-  if (a.m_Width != b.m_Width || a.m_Height != b.m_Height) {
-    return changed;
+tDrawnMark tSurface::Mark(const tRect& rect) const {
+  return {m_Identity, m_Drawings, rect};
+}
+
+bool tSurface::Untouched(const tDrawnMark& mark) const {
+  if (mark.m_Surface != m_Identity || mark.m_Drawing > m_Drawings ||
+      m_Drawings - mark.m_Drawing > kRecentDrawings) {
+    return false;
   }
-  tRect area = Intersect(within, a.Bounds());
-  if (area.IsEmpty()) {
-    return changed;
-  }
-  size_t width = static_cast<size_t>(area.Width());
-  auto rowAt = [&](const tSurface& surface, int32_t y) {
-    return surface.m_Pixels.data() + static_cast<size_t>(y) * surface.m_Width + area.left;
-  };
-  for (int32_t bandTop = area.top; bandTop < area.bottom; bandTop += kChangedBandRows) {
-    int32_t bandBottom = std::min(bandTop + kChangedBandRows, area.bottom);
-    tRect band{area.right, bandBottom, area.left, bandTop};
-    for (int32_t y = bandTop; y < bandBottom; ++y) {
-      const uint32_t* rowA = rowAt(a, y);
-      const uint32_t* rowB = rowAt(b, y);
-      if (std::memcmp(rowA, rowB, width * sizeof(uint32_t)) == 0) {
-        continue;
-      }
-      size_t first = 0;
-      while (rowA[first] == rowB[first]) {
-        ++first;
-      }
-      size_t last = width;
-      while (rowA[last - 1] == rowB[last - 1]) {
-        --last;
-      }
-      band.left = std::min(band.left, area.left + static_cast<int32_t>(first));
-      band.right = std::max(band.right, area.left + static_cast<int32_t>(last));
-      band.top = std::min(band.top, y);
-      band.bottom = y + 1;
-    }
-    if (band.IsEmpty()) {
-      continue;
-    }
-    if (!changed.empty() && changed.back().bottom == band.top && changed.back().left == band.left &&
-        changed.back().right == band.right) {
-      changed.back().bottom = band.bottom;
-    } else {
-      changed.push_back(band);
+  for (uint64_t number = mark.m_Drawing + 1; number <= m_Drawings; ++number) {
+    if (!Intersect(m_Recent[number % kRecentDrawings].m_Rect, mark.m_Rect).IsEmpty()) {
+      return false;
     }
   }
-  return changed;
+  return true;
+}
+
+uint64_t tSurface::NextIdentity() {
+  static std::atomic<uint64_t> s_LastIdentity{0};
+  return ++s_LastIdentity;
+}
+
+void tSurface::NoteDrawing(const tRect& area) {
+  ++m_Drawings;
+  m_Recent[m_Drawings % kRecentDrawings] = {m_Drawings, area};
 }
 
 bool tSurface::WritePng(const std::string& path) const {

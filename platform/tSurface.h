@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ struct tDibBits {
   const tRgbQuad* m_pColors = nullptr;  // 256 entries
 };
 
+// Where a drawer last drew on a surface: the surface, the number of that drawing and its
+// rectangle. Kept by the drawer to ask the surface later whether its pixels are still there.
+struct tDrawnMark {
+  uint64_t m_Surface = 0;
+  uint64_t m_Drawing = 0;
+  tRect m_Rect;
+};
+
 // A drawing surface: a true-colour pixel buffer (the window's client area, the off-screen frame,
 // a memory surface of any size) with the operations the menu draws with. Every operation is
 // clipped to the surface.
@@ -34,6 +43,11 @@ class tSurface {
   tSurface() = default;
   // A black surface; a negative size counts as 0.
   tSurface(int32_t width, int32_t height);
+  // A copy is a surface of its own: what was drawn on the original is not known of the copy.
+  tSurface(const tSurface& other);
+  tSurface& operator=(const tSurface& other);
+  tSurface(tSurface&& other) noexcept = default;
+  tSurface& operator=(tSurface&& other) noexcept = default;
 
   int32_t Width() const { return m_Width; }
   int32_t Height() const { return m_Height; }
@@ -84,12 +98,13 @@ class tSurface {
   std::vector<tRect> TakeDamage();
   // Counts the rectangle (clipped to the surface) as drawn on.
   void AddDamage(const tRect& rect);
-  // The rectangles within `within` where two surfaces of one size differ: each band of rows
-  // gives the smallest rectangle that holds its differing pixels, and neighbouring bands of the
-  // same columns are joined. Empty when they are alike there (or differ in size).
-  static std::vector<tRect> ChangedRects(const tSurface& a, const tSurface& b, const tRect& within);
-  // The rows of a band ChangedRects looks at together.
-  static constexpr int32_t kChangedBandRows = 16;
+
+  // A mark of the latest drawing on the surface, for a drawer that has just drawn within rect.
+  tDrawnMark Mark(const tRect& rect) const;
+  // True when the mark was taken on this surface and nothing has been drawn within its rectangle
+  // since: the pixels the drawer left there are still there. False when the surface can no
+  // longer tell (too much was drawn since).
+  bool Untouched(const tDrawnMark& mark) const;
 
   // Writes the surface as an 8-bit RGB PNG file, not interlaced. False when it can't be
   // written; an empty surface can't, and makes no file.
@@ -101,4 +116,16 @@ class tSurface {
   std::vector<uint32_t> m_Pixels;
   const tPalette* m_pPalette = nullptr;
   std::vector<tRect> m_Damage;
+  // Every drawing takes the next number; the latest few are kept with their rectangles.
+  struct tDrawing {
+    uint64_t m_Number = 0;
+    tRect m_Rect;
+  };
+  static constexpr size_t kRecentDrawings = 32;
+  uint64_t m_Identity = NextIdentity();
+  uint64_t m_Drawings = 0;
+  std::array<tDrawing, kRecentDrawings> m_Recent{};
+
+  static uint64_t NextIdentity();
+  void NoteDrawing(const tRect& area);
 };

@@ -54,8 +54,14 @@ void tInfoText::Draw(tSurface& surface, const tItemList& list, tDib& background,
     index = list.m_Selected;
   }
   const std::string_view text = TextFor(*pPage, index);
+  // The same panel over pixels nothing else has drawn on looks the same: a tick at rest leaves it.
+  if (m_ShowsPanel && text == m_ShownText && &background == m_pShownBackground &&
+      background.Block() == m_pShownBlock && surface.Untouched(m_Shown)) {
+    return;
+  }
   if (text.empty()) {
     background.DrawPart(surface, g_InfoTextRect, g_InfoTextRect);
+    RememberShown(surface, text, background);
     return;
   }
   // Without its font the panel is left as it was.
@@ -64,9 +70,20 @@ void tInfoText::Draw(tSurface& surface, const tItemList& list, tDib& background,
   }
   Compose(text, background, pPalette);
   surface.Copy(g_InfoTextRect, m_MemDC, 0, 0);
+  RememberShown(surface, text, background);
+}
+
+void tInfoText::RememberShown(const tSurface& surface, std::string_view text,
+                              const tDib& background) {
+  m_ShowsPanel = true;
+  m_ShownText.assign(text);
+  m_pShownBackground = &background;
+  m_pShownBlock = background.Block();
+  m_Shown = surface.Mark(g_InfoTextRect);
 }
 
 void tInfoText::Forget() {
+  m_ShowsPanel = false;
   m_Composed = false;
   m_ComposedText.clear();
   m_pComposedBackground = nullptr;

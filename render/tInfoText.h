@@ -17,7 +17,8 @@ class tPalette;
 // page itself: white text over the piece of background under the panel, composed in a surface
 // of its own and copied to the screen in one piece. Every drawing works out the text afresh, so
 // the panel follows the pointer on every tick; the panel last composed is kept with what it was
-// composed from, and a drawing of the same text over the same background only copies it again.
+// composed from, and a drawing of the same text over the same background only copies it again,
+// or nothing at all when the surface still shows it.
 class tInfoText {
  public:
   // White, the same on every palette.
@@ -39,6 +40,8 @@ class tInfoText {
  private:
   // Composes the panel for a text in m_MemDC, unless it holds that panel already.
   void Compose(std::string_view text, tDib& background, const tPalette* pPalette);
+  // Keeps what the surface shows now in the panel's place, drawn there just now.
+  void RememberShown(const tSurface& surface, std::string_view text, const tDib& background);
 
   std::shared_ptr<tFont> m_pFont;
   tSurface m_MemDC;
@@ -47,4 +50,11 @@ class tInfoText {
   std::string m_ComposedText;
   const tDib* m_pComposedBackground = nullptr;
   const uint8_t* m_pComposedBlock = nullptr;
+  // What the panel's place on the surface last drawn on shows; nothing while m_ShowsPanel is
+  // false.
+  bool m_ShowsPanel = false;
+  std::string m_ShownText;
+  const tDib* m_pShownBackground = nullptr;
+  const uint8_t* m_pShownBlock = nullptr;
+  tDrawnMark m_Shown;
 };

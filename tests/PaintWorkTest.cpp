@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ TEST(PaintWorkTest, TradePixelsSwapsSurfacesOfOneSizeOnly) {
 
 // --- the menu on a small disc ---
 
-// main: a page text and 20 items, the first two with texts of their own, so the list can glide.
+// main: a page text and 20 items, the first two with texts of their own, so the list can glide;
+// other: one item.
 std::string GlideCatalogue() {
   std::string text = "##\npage_id = main\npage_info = The page's own words\n";
   for (int i = 0; i < 20; ++i) {
@@ -137,7 +139,7 @@ std::string GlideCatalogue() {
       text += "item_info = Words about item " + std::to_string(i) + "\n";
     }
   }
-  return text;
+  return text + "##\npage_id = other\npage_info = Another page\n#\nitem_name = Only item\n";
 }
 
 class PaintWorkMenuTest : public testing::Test {
@@ -150,6 +152,7 @@ class PaintWorkMenuTest : public testing::Test {
     tScenarioDisc disc;
     disc.m_Catalogue = GlideCatalogue();
     disc.m_Intro = false;
+    disc.m_PageVideos = true;
     disc.Write(m_Dir / "disc");
     if (backgroundSize) {
       tBitmapFile background;
@@ -258,7 +261,7 @@ TEST_F(PaintWorkMenuTest, TickAtRestDrawsOnlyTheAnimationsAndTheInfoText) {
       }
     }
   }
-  // The info text is drawn whole on every tick, also when it shows what it showed before.
+  // The poison was written over everything, so the tick draws the info text whole again.
   EXPECT_EQ(drawnInfo, g_InfoTextRect.Width() * g_InfoTextRect.Height());
 }
 
@@ -337,6 +340,68 @@ TEST_F(PaintWorkMenuTest, InfoPanelKeptBetweenDrawingsFollowsItsText) {
   // The same length, other words: the kept panel must not be shown again.
   page.m_Items[0]->m_Info = "Wards about item 0";
   EXPECT_EQ(drawKept(), drawFresh());
+}
+
+// A tick leaves alone the strips and the info panel that still show what it would draw. After
+// any mix of ticks, presses, the wheel, page changes, repaints and videos, drawing them all again
+// after a tick must change no pixel: a strip or panel skipped where something had drawn over it
+// would.
+TEST_F(PaintWorkMenuTest, WhatATickLeavesAloneIsWhatItWouldHaveDrawn) {
+  std::mt19937 random(2026);
+  tItemList& list = m_pFrame->m_ItemList;
+  const tRect& area = tItemList::kScreenArea;
+  auto anywhere = [&](const tRect& rect) {
+    return tPoint{std::uniform_int_distribution<int32_t>(rect.left, rect.right - 1)(random),
+                  std::uniform_int_distribution<int32_t>(rect.top, rect.bottom - 1)(random)};
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+      {"tick", [&] { Tick(); }},
+      {"press a row",
+       [&] {
+         tPoint point = anywhere(area);
+         m_pFrame->OnLButtonDown(point);
+         m_pFrame->OnLButtonUp(point);
+       }},
+      {"press anywhere",
+       [&] {
+         tPoint point = anywhere({0, 0, 800, 600});
+         m_pFrame->OnLButtonDown(point);
+         m_pFrame->OnLButtonUp(point);
+       }},
+      {"wheel", [&] { m_pFrame->OnMouseWheel(random() % 2 == 0 ? 120 : -120, anywhere(area)); }},
+      {"another page",
+       [&] {
+         m_pFrame->ShowPage(list.m_pPage->m_Id == "main" ? "other" : "main");
+         m_pFrame->Window()->UpdateWindow();
+       }},
+      {"repaint", [&] { m_pFrame->OnPaint(); }},
+      {"video", [&] { m_pFrame->PlayVideoWithTune("_kd_data\\clip.avi"); }},
+      {"video stops", [&] { m_pFrame->StopVideo(); }},
+  };
+  // Mostly ticks, as at rest.
+  std::discrete_distribution<size_t> pick({60, 8, 4, 6, 3, 3, 2, 2});
+  for (int step = 0; step < 600; ++step) {
+    const auto& [name, action] = actions[pick(random)];
+    SCOPED_TRACE(testing::Message() << "step " << step << ": " << name);
+    action();
+    // Between a repaint and the next tick four of the animations are not drawn at all; a tick
+    // draws them all.
+    if (std::string(name) != "tick") {
+      continue;
+    }
+    std::vector<uint32_t> shown = Pixels();
+    // Drawn again the long way: every frame, and the panel by one that has never drawn.
+    for (tDibStrip* strip : {&m_pFrame->m_Anim03, &m_pFrame->m_Anim04, &m_pFrame->m_Matrix1,
+                             &m_pFrame->m_Matrix2, &m_pFrame->m_KdAnim}) {
+      strip->DrawFrame(Client(), strip->m_CurrentFrame);
+    }
+    tPoint cursor = m_pPlatform->GetCursorPos();
+    tRect window = m_pFrame->Window()->WindowRect();
+    tInfoText fresh;
+    fresh.Draw(Client(), list, m_pFrame->m_Background, &m_pFrame->m_Palette,
+               {cursor.x - window.left, cursor.y - window.top});
+    ASSERT_TRUE(Pixels() == shown);
+  }
 }
 
 }  // namespace

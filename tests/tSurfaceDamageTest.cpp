@@ -1,5 +1,6 @@
-// What a surface knows about where it was drawn on, and where two surfaces differ: the real
-// window uploads only those parts, so a rectangle too small here is a stale picture there.
+// What a surface knows about where it was drawn on: the real window uploads only those parts,
+// and drawers skip what the surface still shows, so a rectangle too small here is a stale picture
+// there.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -141,50 +142,90 @@ TEST(SurfaceDamageTest, IsNoLargerThanWhatWasDrawn) {
   EXPECT_TRUE(surface.TakeDamage().empty());
 }
 
-struct tChangedCase {
+// A mark is taken over the rectangle (8, 8)-(24, 24) right after drawing there; then one more
+// operation runs. The mark must fail whenever a pixel of its rectangle may have changed.
+struct tMarkCase {
   std::string m_Name;
-  std::vector<tPoint> m_Changed;
-  tRect m_Within;
-  std::vector<tRect> m_Expected;
+  std::function<void(tSurface&)> m_Then;
+  bool m_Untouched;
 };
 
-TEST(SurfaceChangedRectsTest, FindsTheSmallestRectangleOfEachBand) {
-  constexpr int32_t kBand = tSurface::kChangedBandRows;
-  const tRect kAll{0, 0, kSize, kSize};
-  const std::vector<tChangedCase> cases = {
-      {"alike", {}, kAll, {}},
-      {"one pixel", {{5, 3}}, kAll, {{5, 3, 6, 4}}},
-      {"the last pixel", {{kSize - 1, kSize - 1}}, kAll, {{kSize - 1, kSize - 1, kSize, kSize}}},
-      {"two pixels of one band", {{30, 10}, {2, 1}}, kAll, {{2, 1, 31, 11}}},
-      {"far apart: a rectangle each",
-       {{1, 0}, {60, kSize - 1}},
-       kAll,
-       {{1, 0, 2, 1}, {60, kSize - 1, 61, kSize}}},
-      {"a column across bands joins",
-       {{10, kBand - 1}, {10, kBand}, {10, 2 * kBand - 1}, {10, 2 * kBand}},
-       kAll,
-       {{10, kBand - 1, 11, 2 * kBand + 1}}},
-      {"only within", {{5, 3}, {40, 40}}, {20, 20, 64, 64}, {{40, 40, 41, 41}}},
-      {"nothing within", {{5, 3}}, {10, 10, 20, 20}, {}},
-      {"within reaching outside", {{63, 0}}, {50, -10, 100, 5}, {{63, 0, 64, 1}}},
+TEST(SurfaceMarkTest, AMarkHoldsUntilSomethingIsDrawnWithinIt) {
+  const tRect kMarked{8, 8, 24, 24};
+  const std::vector<tMarkCase> cases = {
+      {"nothing", [](tSurface&) {}, true},
+      {"a fill beside",
+       [](tSurface& s) {
+         s.Fill({24, 8, 40, 24}, kInk);
+       },
+       true},
+      {"a fill over one pixel",
+       [](tSurface& s) {
+         s.Fill({23, 23, 30, 30}, kInk);
+       },
+       false},
+      {"a fill outside the surface",
+       [](tSurface& s) {
+         s.Fill({-20, -20, -1, -1}, kInk);
+       },
+       true},
+      {"a pixel within", [](tSurface& s) { s.SetPixel(8, 8, kInk); }, false},
+      {"a pixel beside", [](tSurface& s) { s.SetPixel(7, 8, kInk); }, true},
+      {"a copy onto it",
+       [](tSurface& s) {
+         s.Copy({0, 0, 9, 9}, s, 40, 40);
+       },
+       false},
+      {"a copy from it elsewhere",
+       [](tSurface& s) {
+         s.Copy({40, 40, 56, 56}, s, 8, 8);
+       },
+       true},
+      {"writing through the pixels", [](tSurface& s) { s.Pixels()[0] = 0; }, false},
+      {"trading pixels",
+       [](tSurface& s) {
+         tSurface other(kSize, kSize);
+         s.TradePixels(other);
+       },
+       false},
+      {"assigned another's pixels", [](tSurface& s) { s = Patterned(); }, false},
+      {"many drawings elsewhere",
+       [](tSurface& s) {
+         for (int32_t i = 0; i < 100; ++i) {
+           s.SetPixel(40, 40, kInk);
+         }
+       },
+       false},
+      {"a few drawings elsewhere",
+       [](tSurface& s) {
+         for (int32_t i = 0; i < 10; ++i) {
+           s.SetPixel(40 + i, 40, kInk);
+         }
+       },
+       true},
   };
-  for (const tChangedCase& test : cases) {
+  for (const tMarkCase& test : cases) {
     SCOPED_TRACE(test.m_Name);
-    tSurface before = Patterned();
-    tSurface after = before;
-    for (tPoint point : test.m_Changed) {
-      after.SetPixel(point.x, point.y, kInk);
-    }
-    EXPECT_EQ(tSurface::ChangedRects(after, before, test.m_Within), test.m_Expected);
+    tSurface surface = Patterned();
+    surface.Fill(kMarked, kInk);
+    tDrawnMark mark = surface.Mark(kMarked);
+    test.m_Then(surface);
+    EXPECT_EQ(surface.Untouched(mark), test.m_Untouched);
   }
 }
 
-TEST(SurfaceChangedRectsTest, SurfacesOfDifferentSizesHaveNoCommonPixels) {
-  tSurface a(kSize, kSize);
-  tSurface b(kSize, kSize + 1);
-  b.Fill(b.Bounds(), kInk);
-  EXPECT_TRUE(tSurface::ChangedRects(a, b, a.Bounds()).empty());
-  EXPECT_TRUE(tSurface::ChangedRects(tSurface(), tSurface(), {0, 0, 10, 10}).empty());
+TEST(SurfaceMarkTest, AMarkHoldsOnlyOnItsOwnSurface) {
+  tSurface surface = Patterned();
+  tDrawnMark mark = surface.Mark({0, 0, 4, 4});
+  tSurface copy = surface;
+  tSurface other = Patterned();
+  EXPECT_TRUE(surface.Untouched(mark));
+  EXPECT_FALSE(copy.Untouched(mark));
+  EXPECT_FALSE(other.Untouched(mark));
+  EXPECT_FALSE(surface.Untouched(tDrawnMark{}));
+  // A moved surface takes its pixels and what is known of them along.
+  tSurface moved = std::move(surface);
+  EXPECT_TRUE(moved.Untouched(mark));
 }
 
 }  // namespace

@@ -525,39 +525,37 @@ void tSdlWindow::Present() {
   }
   std::vector<tRect> drawn = m_Client.TakeDamage();
   // A video changes its part of the picture by itself, and leaves it to the client surface
-  // when it goes: while one shows, and once after, the whole picture is looked at.
+  // when it goes: while one shows, and once after, its area goes up too.
   bool videoShown = m_pVideo != nullptr && m_pVideo->m_Visible && m_pVideo->m_pFrame != nullptr;
-  if (videoShown || m_VideoShown) {
-    drawn = {m_Client.Bounds()};
+  if (m_VideoShown) {
+    drawn.push_back(m_VideoArea);
   }
   m_VideoShown = videoShown;
+  if (videoShown) {
+    tPoint origin = VideoOrigin();
+    const tRect& area = m_pVideo->m_Area;
+    m_VideoArea = Intersect(
+        {area.left - origin.x, area.top - origin.y, area.right - origin.x, area.bottom - origin.y},
+        m_Client.Bounds());
+    drawn.push_back(m_VideoArea);
+  }
+  bool whole =
+      m_ScreenStale || m_ShownWidth != m_Client.Width() || m_ShownHeight != m_Client.Height();
+  // What was drawn since the last present is what changed: the drawers leave alone what still
+  // shows what they would draw, so no comparison is needed, and a tick that drew nothing costs
+  // nothing here.
+  if (!whole && drawn.empty()) {
+    return;
+  }
   const tSurface& next = Composed();
   SDL_Surface* screen = SDL_GetWindowSurface(m_pWindow);
   if (screen == nullptr) {
     TellSdlError("can't draw into the window");
     return;
   }
-  bool whole =
-      m_ScreenStale || m_OnScreen.Width() != next.Width() || m_OnScreen.Height() != next.Height();
-  std::vector<tRect> changed;
-  if (whole) {
-    m_OnScreen = next;
-    changed.push_back(next.Bounds());
-  } else {
-    // The timer redraws the same pixels over and over: of what was drawn, only the pixels that
-    // differ from the screen's go up, and nothing at all when none do.
-    for (const tRect& rect : drawn) {
-      for (const tRect& part : tSurface::ChangedRects(next, m_OnScreen, rect)) {
-        m_OnScreen.Copy(part, next, part.left, part.top);
-        changed.push_back(part);
-      }
-    }
-    if (changed.empty()) {
-      return;
-    }
-  }
-  // What the screen shows is known from here on; its damage list is of no use.
-  m_OnScreen.TakeDamage();
+  std::vector<tRect> changed = whole ? std::vector<tRect>{next.Bounds()} : drawn;
+  m_ShownWidth = next.Width();
+  m_ShownHeight = next.Height();
   if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
     TellSdlError("can't draw into the window");
     return;

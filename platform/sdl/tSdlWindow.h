@@ -134,11 +134,14 @@ class tSdlWindow : public tWindow {
   tSurface m_Client;
   // The client surface with the video over it, while a video shows.
   tSurface m_Composed;
-  // What the screen shows now.
-  tSurface m_OnScreen;
+  // The size of the picture the screen shows; 0 before the first present.
+  int32_t m_ShownWidth = 0;
+  int32_t m_ShownHeight = 0;
   const tVideoWindow* m_pVideo = nullptr;
   // A video was over the client surface when the screen was last brought up to date.
   bool m_VideoShown = false;
+  // Where on the client area that video was shown.
+  tRect m_VideoArea;
   // One row of the window's pixels on its way when they are not the client surface's format.
   std::vector<uint32_t> m_Row;
   bool m_Visible = false;

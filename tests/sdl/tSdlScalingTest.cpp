@@ -194,7 +194,7 @@ TEST_F(SdlScalingTest, AScaledWindowShowsEachPixelAsABlockAndMapsThePointerBack)
   EXPECT_EQ(seen, Expected(pixels));
 }
 
-TEST_F(SdlScalingTest, OnlyTheBlocksOfChangedPixelsGoUpAgain) {
+TEST_F(SdlScalingTest, OnlyTheBlocksOfDrawnPixelsGoUpAgain) {
   // Painted on the screen behind the menu's back: it stays wherever the menu uploads nothing.
   constexpr uint32_t kMarker = 0x30A050;
   const tDisplayMode modes[] = {{2, false}, {1, true}};
@@ -229,7 +229,7 @@ TEST_F(SdlScalingTest, OnlyTheBlocksOfChangedPixelsGoUpAgain) {
       } else {
         changed = m_pX11->ScreenPixels(block(10, 20));
         beside = m_pX11->ScreenPixels(block(11, 20));
-        far = m_pX11->ScreenPixel(block(50, 50).left, block(50, 50).top);
+        far = m_pX11->ScreenPixel(block(150, 150).left, block(150, 150).top);
         m_pWindow->KillTimer(kTimerId);
         m_pWindow->Destroy();
       }
@@ -239,7 +239,8 @@ TEST_F(SdlScalingTest, OnlyTheBlocksOfChangedPixelsGoUpAgain) {
     m_pPlatform->RunMessageLoop(*m_pWindow);
     const size_t pixels = static_cast<size_t>(scale) * scale;
     EXPECT_EQ(changed, std::vector<uint32_t>(pixels, kInkOnScreen));
-    EXPECT_EQ(beside, std::vector<uint32_t>(pixels, kMarker));
+    // Drawn alike, the rest of the drawn square goes up too; nothing beyond it does.
+    EXPECT_EQ(beside, std::vector<uint32_t>(pixels, kPaperOnScreen));
     EXPECT_EQ(far, kMarker);
     m_pWindow.reset();
   }

@@ -357,7 +357,7 @@ TEST_F(SdlWindowTest, ShowsTheClientSurfaceWithTheVideoOverItButNotInIt) {
   EXPECT_EQ(m_pWindow->ClientSurface().GetPixel(350, 320), kPaper);
 }
 
-TEST_F(SdlWindowTest, OnlyThePixelsThatChangedGoUpToTheScreen) {
+TEST_F(SdlWindowTest, OnlyWhatWasDrawnGoesUpToTheScreen) {
   tX11Fixture x11;
   ASSERT_TRUE(x11.IsOpen());
   const tColorRef kPaper = MakeColorRef(0xC0, 0x20, 0x10);
@@ -391,7 +391,8 @@ TEST_F(SdlWindowTest, OnlyThePixelsThatChangedGoUpToTheScreen) {
     } else if (ticks == 2) {
       seen.push_back(look());
       x11.FillScreen(kMenuRect, kInk);
-      // Drawn again with the pixels it had, and one corner pixel changed.
+      // Drawn again with the pixels it had, and one corner pixel changed: what was drawn goes
+      // up, alike or not, and nothing else.
       client.Fill({0, 200, 800, 400}, kPaper);
       client.SetPixel(799, 599, kFilm);
     } else {
@@ -409,7 +410,7 @@ TEST_F(SdlWindowTest, OnlyThePixelsThatChangedGoUpToTheScreen) {
   EXPECT_EQ(seen[0].m_Corner, kPaperOnScreen);
   EXPECT_EQ(seen[1].m_Corner, kFilmOnScreen);
   EXPECT_EQ(seen[1].m_BesideCorner, kInk);
-  EXPECT_EQ(seen[1].m_RedrawnAlike, kInk);
+  EXPECT_EQ(seen[1].m_RedrawnAlike, kPaperOnScreen);
   EXPECT_EQ(seen[1].m_Untouched, kInk);
 }
 
