@@ -8,7 +8,7 @@
 class tHtmlText {
  public:
   // The text as page content or an attribute's value: every character shows as itself, none
-  // starts markup; control characters become U+FFFD.
+  // starts markup; control characters but tab and line feed become U+FFFD.
   static std::string Escape(std::string_view ansi);
   // A text already in UTF-8 (the tool's own, or a path of the machine), escaped the same way.
   static std::string EscapeUtf8(std::string_view utf8);

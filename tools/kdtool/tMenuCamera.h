@@ -22,7 +22,8 @@ struct tMenuShot {
 // Runs the menu headless on a disc, with the same engine and main window as kaderon, and keeps
 // the window's picture once the page stands still: any video has ended (or been cut short by a
 // press beside the window) and the animations have moved on two ticks. Nothing is played or
-// started; the machine has no sound output.
+// started; the machine has no sound output. Each run is a process of its own, as each start of
+// kaderon is.
 class tMenuCamera {
  public:
   explicit tMenuCamera(std::string discRoot);
@@ -32,5 +33,8 @@ class tMenuCamera {
   tMenuShot Shoot(const std::string& startPage, const std::string& png) const;
 
  private:
+  // The run itself, in this process.
+  tMenuShot ShootHere(const std::string& startPage, const std::string& png) const;
+
   std::string m_DiscRoot;
 };

@@ -416,7 +416,7 @@ std::vector<tSiteWriter::tArea> tSiteWriter::AreasOf(size_t page, const tMenuSho
   }
   size_t target = m_pCatalogue->Find(shown.m_NavigationTarget);
   if (!shown.m_NavigationTarget.empty() && target != tSiteCatalogue::kNoPage) {
-    areas.push_back({shot.m_Navigate, m_pCatalogue->FileName(target), "back"});
+    areas.push_back({shot.m_Navigate, m_pCatalogue->FileName(target), "navigate (back)"});
   }
   if (shown.m_Items.size() == 1) {
     // The chosen item's buttons start what its entry tells.
@@ -439,7 +439,7 @@ std::string tSiteWriter::Screen(size_t page, const tMenuShot& shot, const std::s
   for (const tArea& area : AreasOf(page, shot, pageFile)) {
     tRect rect = Clipped(area.m_Rect);
     if (!IsEmpty(rect)) {
-      std::string title = area.m_Title == "back" ? "navigate" : Escape(area.m_Title);
+      std::string title = Escape(area.m_Title);
       html += "<area shape=\"rect\" coords=\"" + Coords(rect) + "\" href=\"" + area.m_Href +
               "\" alt=\"" + title + "\" title=\"" + title + "\">\n";
     }
@@ -615,9 +615,14 @@ std::string tSiteWriter::ActionHtml(const char* what, const std::string& path,
   if (path.empty()) {
     return "";
   }
+  std::string name = tMainFrame::FileNameOf(path);
+  bool fixed = false;
+  for (const char* ending : {"scm", "xls", "pdf", "msi", "avi"}) {
+    fixed = fixed || EndsWith(name, ending);
+  }
   return std::string("<dt>") + what + "</dt><dd><code>" + Escape(path) + "</code>" +
-         FileLink(path) + ": " + WhatStarts(tMainFrame::FileNameOf(path), mode) +
-         " (menu mode &ldquo;" + MenuWord(mode) + "&rdquo;).</dd>\n";
+         FileLink(path) + ": " + WhatStarts(name, mode) + " (menu mode &ldquo;" + MenuWord(mode) +
+         "&rdquo;" + (fixed ? ", which such a file does not follow" : "") + ").</dd>\n";
 }
 
 std::string tSiteWriter::VideoHtml(size_t index, const std::string& caption) const {
