@@ -9,7 +9,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsControl(char32_t code) {
-  return (code < 0x20 && code != '\t') || (code >= 0x7F && code < 0xA0);
+  return (code < 0x20 && code != '\t' && code != '\n') || (code >= 0x7F && code < 0xA0);
 }
 
 void AppendEscaped(std::string& out, char32_t code) {

@@ -45,7 +45,8 @@ void tSiteProgress::Tell(bool force) {
   }
   m_Told = true;
   m_LastTold = now;
-  std::fprintf(stderr, "kdtool: site: pages %zu/%zu, pictures %zu/%zu, videos %zu/%zu\n", m_Pages,
-               m_PagesTotal, m_Pictures, m_PicturesTotal, m_Videos, m_VideosTotal);
+  std::fprintf(stderr,
+               "kdtool: site: page pictures %zu/%zu, item pictures %zu/%zu, videos %zu/%zu\n",
+               m_Pages, m_PagesTotal, m_Pictures, m_PicturesTotal, m_Videos, m_VideosTotal);
   std::fflush(stderr);
 }

@@ -3,8 +3,9 @@
 #include <chrono>
 #include <cstddef>
 
-// Tells on standard error how far the site has come, pages, pictures and videos done of their
-// totals, at most once a second and only once a run has taken more than a second.
+// Tells on standard error how far the site has come: the pictures of pages (the start among
+// them), the items' pictures and the videos done of their totals, at most once a second and
+// only once a run has taken more than a second.
 class tSiteProgress {
  public:
   explicit tSiteProgress(bool quiet);
