@@ -29,6 +29,7 @@ std::vector<std::string> Arguments(const std::string& profile) {
           "--disable-background-networking",
           "--disable-component-update",
           "--disable-sync",
+          "--disable-dev-shm-usage",
           "--hide-scrollbars",
           "--force-color-profile=srgb",
           "--autoplay-policy=no-user-gesture-required",
