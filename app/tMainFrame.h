@@ -32,6 +32,9 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   static constexpr int32_t kHeight = 600;
   static constexpr uint32_t kAnimationTimer = 1234;
   static constexpr uint32_t kAnimationPeriodMs = 25;
+  // The two web links of the screen, bare host names the shell opens in the browser.
+  static constexpr char kMagazineSite[] = "www.kaderon.nl";
+  static constexpr char kPublisherSite[] = "www.orvel.nl";
 
   // startPage is the command line's page id; empty when none was given.
   tMainFrame(tPlatform& platform, std::string startPage);
@@ -89,6 +92,8 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   static std::string DirectoryOf(const std::string& path);
   // The file name and extension of a Windows path, without its folder.
   static std::string FileNameOf(const std::string& path);
+  // The magazine logo animation's frame, which is the magazine's web link.
+  tRect MagazineLogoRect() const;
   // Shutdown: the timer, the sounds, the device, the catalogue, then the pending command and
   // the farewell sound; then the window goes.
   bool DestroyWindow();
@@ -156,7 +161,6 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void ToggleSound();
   void ReleaseButtons(tPoint point, tSurface& surface);
   void SetCursorFor(tPoint point);
-  tRect MagazineLogoRect() const;
   void Animate(tSurface& surface);
   void StepMagazineLogo();
 

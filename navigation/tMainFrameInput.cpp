@@ -5,14 +5,6 @@
 #include "platform/VirtualKeys.h"
 #include "render/tButtonState.h"
 
-namespace {
-
-// The two web links of the screen, bare host names the shell opens in the browser.
-constexpr char kMagazineSite[] = "www.kaderon.nl";
-constexpr char kPublisherSite[] = "www.orvel.nl";
-
-}  // namespace
-
 void tMainFrame::OnLButtonDown(tPoint point) {
   if (!m_Ready) {
     return;

@@ -30,6 +30,7 @@ class tButton {
   void SetState(int32_t state, bool redraw);
   tButtonState GetState() const { return m_State; }
   void SetArea(const tRect& area) { m_Area = area; }
+  const tRect& Area() const { return m_Area; }
   void SetClickSound(tClickSound* pSound) { m_pClickSound = pSound; }
   // Draws the current state; a state that is none of the four draws nothing.
   void Draw();

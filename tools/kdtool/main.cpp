@@ -17,6 +17,7 @@
 #include "tools/kdtool/LintCommand.h"
 #include "tools/kdtool/MediaCommands.h"
 #include "tools/kdtool/PictureCommands.h"
+#include "tools/kdtool/SiteCommand.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ struct tOption {
   const char* m_Needs = nullptr;
   // A flag given in place of the first operand.
   bool m_ReplacesOperand = false;
+  // The value is a text, taken as given, rather than a number.
+  bool m_TakesText = false;
 };
 
 // What a command is handed: its operands and the options given, flags and numbers alike.
@@ -46,6 +49,11 @@ struct tInvocation {
   std::optional<int32_t> Number(std::string_view name) const {
     auto found = m_Options.find(name);
     return found != m_Options.end() ? std::optional<int32_t>(found->second) : std::nullopt;
+  }
+  std::map<std::string, std::string, std::less<>> m_Texts;
+  std::optional<std::string> Text(std::string_view name) const {
+    auto found = m_Texts.find(name);
+    return found != m_Texts.end() ? std::optional<std::string>(found->second) : std::nullopt;
   }
 };
 
@@ -78,6 +86,22 @@ int Render(const tInvocation& invocation) {
   request.m_Frames = invocation.Number("--frames");
   request.m_Frame = invocation.Number("--frame").value_or(0);
   return RenderPicture(request);
+}
+
+constexpr tOption kSiteOptions[] = {
+    {"--files", "URL", 0, nullptr, false, true},
+    {"--force"},
+    {"--quiet"},
+};
+
+int Site(const tInvocation& invocation) {
+  tSiteRequest request;
+  request.m_Disc = invocation.m_Operands[0];
+  request.m_Out = invocation.m_Operands[1];
+  request.m_FilesUrl = invocation.Text("--files").value_or("");
+  request.m_Force = invocation.Has("--force");
+  request.m_Quiet = invocation.Has("--quiet");
+  return WriteSite(request);
 }
 
 const tCommand kCommands[] = {
@@ -150,6 +174,20 @@ const tCommand kCommands[] = {
      "stored catalogue can't carry and pictures whose information header is not the 40-byte one\n"
      "are told too. Exit status 1 when there is an error, else 0.\n",
      [](const tInvocation& invocation) { return LintDisc(invocation.m_Operands[0]); }},
+    {"", "site", "DISC OUT [--files URL] [--force] [--quiet]", 2,
+     "write a browsable copy of the disc's menu as a static web site",
+     "Writes into OUT a static web site of the disc in the folder DISC, drawn by the menu's own\n"
+     "engine: index.html shows the main page as the menu shows it after its intro, with the\n"
+     "disc's name and a list of every page; each catalogue page has a page of its own with the\n"
+     "menu's picture of it (rows, navigate button and logos lead where the menu leads) and its\n"
+     "items below: name, info text, picture, what run and install start, the menu mode, the\n"
+     "target page and a protected item's question (never its answer). Videos become WebM (VP9\n"
+     "and Opus) with a poster frame; the tune is an audio element that plays only when asked.\n"
+     "--files URL links run and install paths to the disc's files published under URL.\n"
+     "OUT must be empty or missing, unless --force is given. Progress goes to standard error\n"
+     "(--quiet: none); the last line tells where the site is and what it holds. Exit status 1\n"
+     "when the site can't be written.\n",
+     Site, kSiteOptions},
 };
 
 bool IsStandalone(const tCommand& command) {
@@ -347,6 +385,10 @@ std::optional<std::string> TakeOptions(const tArguments& arguments, const tScope
     }
     if (!given.m_Value) {
       return "option '" + given.m_Name + "' needs a value " + option.m_Value;
+    }
+    if (option.m_TakesText) {
+      invocation.m_Texts[given.m_Name] = *given.m_Value;
+      continue;
     }
     std::optional<int32_t> number = WholeNumber(*given.m_Value);
     if (!number || *number < option.m_Minimum) {
