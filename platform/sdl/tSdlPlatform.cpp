@@ -14,6 +14,7 @@
 #include "platform/sdl/tSdlSignals.h"
 #include "platform/sdl/tSdlSoundDevice.h"
 #include "platform/sdl/tSdlWindow.h"
+#include "platform/sdl/tX11ErrorHandler.h"
 #include "platform/sdl/tX11WindowFinder.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
@@ -61,6 +62,10 @@ tSdlPlatform::~tSdlPlatform() {
 bool tSdlPlatform::InitVideo() {
   if (!m_VideoReady) {
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (m_VideoReady) {
+      // After SDL's own, which it chains to for every error it doesn't pass by.
+      tX11ErrorHandler::Install();
+    }
   }
   return m_VideoReady;
 }
