@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,6 +17,8 @@
 #include "app/tMenuApp.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/sdl/tSdlPlatform.h"
+#include "platform/sdl/tSdlSignals.h"
+#include "platform/tDiscFiles.h"
 #include "platform/tEvent.h"
 
 namespace {
@@ -192,6 +195,13 @@ bool ReadScript(const std::string& path, std::string& text) {
   return true;
 }
 
+// Whether the current folder is a disc's: it holds the folder _kd_data, in any letter case.
+bool IsDiscFolder() {
+  std::optional<std::string> data = tDiscFiles(".").Resolve("_kd_data");
+  std::error_code ignored;
+  return data && std::filesystem::is_directory(*data, ignored);
+}
+
 // The headless machine of the options; null (with the message printed) when the script is bad.
 std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tOptions& options,
                                                 const std::string& startFolder,
@@ -264,11 +274,21 @@ int main(int argc, char** argv) {
     Fail("can't run in the disc folder " + options.m_Disc + ": " + std::strerror(errno));
     return kUsageError;
   }
+  if (!IsDiscFolder()) {
+    // The commonest slip: the menu started in a folder that is no disc. Said once, not as the
+    // many messages of a disc whose every file is missing.
+    std::fprintf(stderr,
+                 "kaderon: %s is no disc: it holds no _kd_data folder (-C DIR names the disc's "
+                 "folder)\n",
+                 CurrentFolder().c_str());
+    return kUsageError;
+  }
   try {
     if (options.m_Headless) {
       std::unique_ptr<tHeadlessPlatform> platform = MakeHeadless(options, startFolder, journal);
       return platform ? RunMenu(*platform, options) : kUsageError;
     }
+    tSdlSignals::Catch();
     tSdlPlatform platform(".", options.m_Settings);
     if (!platform.HasDisplay()) {
       std::fprintf(stderr,
@@ -276,7 +296,9 @@ int main(int argc, char** argv) {
                    "answers there); --headless runs it without one\n");
       return 1;
     }
-    return RunMenu(platform, options);
+    int code = RunMenu(platform, options);
+    int signal = tSdlSignals::Received();
+    return signal != 0 ? tSdlSignals::ExitStatus(signal) : code;
   } catch (const tAnyError& error) {
     // The text is in the error log already.
     std::fprintf(stderr, "kaderon: %s", error.message);

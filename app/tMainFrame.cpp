@@ -198,7 +198,8 @@ void tMainFrame::ComposeFrame() {
                                   ? m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected].get()
                                   : nullptr;
   if (selected != nullptr && !selected->m_Image.empty()) {
-    m_ItemPicture.Draw(m_FrameDC, g_ItemPictureRect.left, g_ItemPictureRect.top);
+    // Stretched into its area, as a press draws it, whatever size the picture has.
+    m_ItemPicture.Draw(m_FrameDC, g_ItemPictureRect);
   } else {
     WipeItemPicture(m_FrameDC);
   }
@@ -244,6 +245,14 @@ void tMainFrame::OnClose() {
   surface.Fill({0, 0, kWidth, kHeight}, kBlack);
   m_pWindow->Hide();
   DestroyWindow();
+}
+
+void tMainFrame::OnEndSession() {
+  // The close sequence as ever, without what a start or the exit button left for its end.
+  m_ExitDirectory.clear();
+  m_ExitCommand.clear();
+  m_PlayExtro = false;
+  OnClose();
 }
 
 bool tMainFrame::DestroyWindow() {

@@ -51,6 +51,7 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   // The window's messages.
   void OnPaint() override;
   void OnClose() override;
+  void OnEndSession() override;
   void OnKeyDown(uint32_t virtualKey) override;
   void OnLButtonDown(tPoint point) override;
   void OnLButtonUp(tPoint point) override;
@@ -156,6 +157,13 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void StartSelectedItem(bool install);
   // A document the shell opens; the menu closes after a successful open when closeAfter is set.
   void OpenDocument(const std::string& path, bool closeAfter, const char* failureText);
+  // Whether the program of the command line starts, looked for as if the folder were the
+  // current directory; when not, the user is told which program and what it needs.
+  bool CanStart(const std::string& commandLine, const std::string& folder,
+                const std::string& program);
+  // Whether what RunProgram would start for the item starts: the item, and in the mode
+  // Launcher the launcher too (a movie handed to the launcher is opened by the desktop).
+  bool CanRun(const std::string& directory, const std::string& name, tMenuMode mode, bool document);
   void WipeItemPicture(tSurface& surface);
   void SetItemButtons(const tPageItem& item, bool redraw);
   void ToggleSound();

@@ -46,6 +46,18 @@ constexpr char kNoInstallerText[] =
     "U kan deze applicatie vinden bij de Tools op Kaderon CD 11,\n"
     "of op de website van Microsoft.";
 
+// Why a program can't start, after its name.
+constexpr char kCantStartBefore[] = "Het programma \"";
+constexpr char kCantStartAfter[] = "\" kan niet gestart worden.\n";
+constexpr char kMissingText[] = "Het staat niet op deze CD en niet op deze computer.";
+constexpr char kNotProgramText[] = "Het is geen programma dat deze computer kan uitvoeren.";
+constexpr char kNeedsWineText[] =
+    "Het is een Windows-programma.\n"
+    "U moet hiervoor 'wine' installeren.";
+constexpr char kNeedsDosboxText[] =
+    "Het is een DOS-programma, dat wine met DOSBox start.\n"
+    "U moet hiervoor 'wine' en 'dosbox' installeren.";
+
 // Video items play where page videos do.
 
 // The shell's results up to this one are failures.
@@ -114,6 +126,21 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
+const char* ReasonText(tStartCheck check) {
+  switch (check) {
+    case tStartCheck::Ready:
+    case tStartCheck::Missing:
+      break;
+    case tStartCheck::NotProgram:
+      return kNotProgramText;
+    case tStartCheck::NeedsWine:
+      return kNeedsWineText;
+    case tStartCheck::NeedsDosbox:
+      return kNeedsDosboxText;
+  }
+  return kMissingText;
+}
+
 std::string_view Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(kWhiteSpace);
   if (first == std::string_view::npos) {
@@ -139,6 +166,14 @@ std::string tMainFrame::FileNameOf(const std::string& path) {
 }
 
 void tMainFrame::StartItem(const std::string& directory, const std::string& name, tMenuMode mode) {
+  tItemKind kind = KindOf(name);
+  // A program that can't start leaves the menu as it was, once the user has been told why.
+  if (kind == tItemKind::Program && !CanRun(directory, name, mode, false)) {
+    return;
+  }
+  if (kind == tItemKind::ScreenCam && !CanRun(directory, name, Launcher, true)) {
+    return;
+  }
   // On a one-item page the item stays selected; its picture comes back with the next repaint.
   bool single = m_ItemList.GetCount() == 1;
   if (!single) {
@@ -152,7 +187,7 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
       m_PageButtons[i].SetState(Disabled, true);
     }
   }
-  switch (KindOf(name)) {
+  switch (kind) {
     case tItemKind::WebPage:
       OpenWithShell(directory, name, mode);
       break;
@@ -213,6 +248,35 @@ void tMainFrame::RunProgram(const std::string& directory, const std::string& nam
       m_Platform.WinExec(directory.ends_with('\\') ? directory + name : directory + "\\" + name);
       break;
   }
+}
+
+bool tMainFrame::CanRun(const std::string& directory, const std::string& name, tMenuMode mode,
+                        bool document) {
+  switch (mode) {
+    case Launcher:
+      // The launcher is found from here and starts the item in its folder, as one word.
+      if (!document && !CanStart(Quoted(name), directory, name)) {
+        return false;
+      }
+      return CanStart(kLauncher, "", kLauncher);
+    case Close:
+      return CanStart(name, directory, name);
+    case Open:
+      break;
+  }
+  std::string path = directory.ends_with('\\') ? directory + name : directory + "\\" + name;
+  return CanStart(path, "", name);
+}
+
+bool tMainFrame::CanStart(const std::string& commandLine, const std::string& folder,
+                          const std::string& program) {
+  tStartCheck check = m_Platform.CheckStart(commandLine, folder);
+  if (check == tStartCheck::Ready) {
+    return true;
+  }
+  m_Platform.MessageBox(g_AppTitle,
+                        kCantStartBefore + program + kCantStartAfter + ReasonText(check));
+  return false;
 }
 
 void tMainFrame::OpenWithShell(const std::string& directory, const std::string& name,

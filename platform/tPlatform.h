@@ -10,6 +10,7 @@
 #include "platform/tEvent.h"
 #include "platform/tSettingsStore.h"
 #include "platform/tSoundDevice.h"
+#include "platform/tStartCheck.h"
 #include "platform/tWindow.h"
 
 // Everything the menu asks of the machine. One backend is chosen at start (the real one on
@@ -64,6 +65,10 @@ class tPlatform {
   // Starts the program that a Windows command line names, with its arguments, and returns at
   // once; whether anything started is not told.
   virtual void WinExec(const std::string& commandLine) = 0;
+  // Whether WinExec of the command line would start anything, looking for its program as if the
+  // folder that the Windows path names were the current directory (empty, or no such folder:
+  // the current directory as it is). Nothing is started.
+  virtual tStartCheck CheckStart(const std::string& commandLine, const std::string& folder) = 0;
   // The shell's "open" of a document named by its Windows path, or of a web address. Above 32
   // when something was started; 32 or less when nothing was (2: the document is not there).
   virtual int32_t ShellOpen(const std::string& path) = 0;

@@ -22,8 +22,6 @@ extern char** environ;
 namespace {
 
 constexpr std::string_view kExeSuffix = ".exe";
-// The extensions a Windows program goes by when its header doesn't tell.
-constexpr std::string_view kWindowsSuffixes[] = {".exe", ".com", ".bat"};
 constexpr char kWine[] = "wine";
 // Enough of a file's start to tell ELF, "#!" and "MZ" apart.
 constexpr size_t kMagicSize = 4;
@@ -83,12 +81,43 @@ bool IsNativeProgram(const std::string& path, const std::string& magic) {
   return known && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool IsWindowsProgram(const std::string& path, const std::string& magic) {
-  if (magic.starts_with("MZ")) {
-    return true;
+// The offset of the newer header's position in an MZ header, and the header's signatures.
+constexpr size_t kNewHeaderOffset = 0x3C;
+constexpr std::string_view kPortableSignature("PE\0\0", 4);
+constexpr std::string_view kSegmentedSignature = "NE";
+constexpr std::string_view kDosSuffixes[] = {".com", ".bat"};
+constexpr char kDosbox[] = "dosbox";
+
+// The bytes of the file at offset; fewer when it ends before.
+std::string ReadAt(const std::string& path, size_t offset, size_t count) {
+  std::string bytes(count, '\0');
+  int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) {
+    return {};
   }
-  for (std::string_view suffix : kWindowsSuffixes) {
-    if (EndsWithNoCase(path, suffix)) {
+  ssize_t read = ::pread(file, bytes.data(), count, static_cast<off_t>(offset));
+  ::close(file);
+  bytes.resize(read > 0 ? static_cast<size_t>(read) : 0);
+  return bytes;
+}
+
+// An MZ file with a Windows header (portable or segmented) where its newer header belongs.
+bool HasWindowsHeader(const std::string& path) {
+  std::string field = ReadAt(path, kNewHeaderOffset, 4);
+  if (field.size() < 4) {
+    return false;
+  }
+  uint32_t offset = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    offset |= static_cast<uint32_t>(static_cast<unsigned char>(field[i])) << (8 * i);
+  }
+  std::string signature = ReadAt(path, offset, kPortableSignature.size());
+  return signature == kPortableSignature || signature.starts_with(kSegmentedSignature);
+}
+
+bool EndsWithAny(std::string_view name, const auto& suffixes) {
+  for (std::string_view suffix : suffixes) {
+    if (EndsWithNoCase(name, suffix)) {
       return true;
     }
   }
@@ -159,15 +188,49 @@ std::string tProgramStarter::RunningProgramFolder() {
   return error ? std::string() : self.parent_path().string();
 }
 
+tProgramStarter tProgramStarter::InFolder(std::string hostFolder) const {
+  tProgramStarter starter = *this;
+  starter.m_CurrentFolder = std::move(hostFolder);
+  return starter;
+}
+
+tProgramKind tProgramStarter::KindOfFile(const std::string& hostPath) {
+  std::string magic = ReadMagic(hostPath);
+  if (IsNativeProgram(hostPath, magic)) {
+    return tProgramKind::Native;
+  }
+  if (magic.starts_with("MZ")) {
+    return HasWindowsHeader(hostPath) ? tProgramKind::Windows : tProgramKind::Dos;
+  }
+  if (EndsWithAny(hostPath, kDosSuffixes)) {
+    return tProgramKind::Dos;
+  }
+  if (EndsWithNoCase(hostPath, kExeSuffix)) {
+    return tProgramKind::Windows;
+  }
+  return tProgramKind::Other;
+}
+
 std::optional<tProgramStarter::tPlan> tProgramStarter::Plan(const tCommandLine& commandLine) const {
+  tStartCheck why = tStartCheck::Missing;
+  return PlanWhy(commandLine, why);
+}
+
+tStartCheck tProgramStarter::Check(const tCommandLine& commandLine) const {
+  tStartCheck why = tStartCheck::Missing;
+  return PlanWhy(commandLine, why) ? tStartCheck::Ready : why;
+}
+
+std::optional<tProgramStarter::tPlan> tProgramStarter::PlanWhy(const tCommandLine& commandLine,
+                                                               tStartCheck& why) const {
   const std::string& name = commandLine.Program();
   if (name.empty()) {
     return std::nullopt;
   }
   if (HasFolder(name)) {
-    return PlanForPath(commandLine);
+    return PlanForPath(commandLine, why);
   }
-  return PlanIn(SearchFolders(), commandLine);
+  return PlanIn(SearchFolders(), commandLine, why);
 }
 
 std::vector<std::string> tProgramStarter::SearchFolders() const {
@@ -175,7 +238,7 @@ std::vector<std::string> tProgramStarter::SearchFolders() const {
   if (!m_OwnFolder.empty()) {
     folders.push_back(m_OwnFolder);
   }
-  folders.push_back(".");
+  folders.push_back(m_CurrentFolder);
   for (std::string& folder : PathFolders()) {
     folders.push_back(std::move(folder));
   }
@@ -183,61 +246,72 @@ std::vector<std::string> tProgramStarter::SearchFolders() const {
 }
 
 std::optional<tProgramStarter::tPlan> tProgramStarter::PlanIn(
-    const std::vector<std::string>& folders, const tCommandLine& commandLine) const {
+    const std::vector<std::string>& folders, const tCommandLine& commandLine,
+    tStartCheck& why) const {
   for (const std::string& folder : folders) {
-    if (std::optional<tPlan> plan = PlanAt(folder, commandLine)) {
+    if (std::optional<tPlan> plan = PlanAt(folder, commandLine, why)) {
       return plan;
     }
   }
   return std::nullopt;
 }
 
-std::optional<tProgramStarter::tPlan> tProgramStarter::PlanAt(
-    const std::string& folder, const tCommandLine& commandLine) const {
+std::optional<tProgramStarter::tPlan> tProgramStarter::PlanAt(const std::string& folder,
+                                                              const tCommandLine& commandLine,
+                                                              tStartCheck& why) const {
   tDiscFiles files(folder);
   for (const auto& [name, nativeOnly] : CandidateNames(commandLine.Program())) {
     std::optional<std::string> host = files.Resolve(name);
     if (!host) {
       continue;
     }
-    if (std::optional<tPlan> plan = PlanForFile(*host, nativeOnly, commandLine)) {
+    if (std::optional<tPlan> plan = PlanForFile(*host, nativeOnly, commandLine, why)) {
       return plan;
     }
   }
   return std::nullopt;
 }
 
-std::optional<tProgramStarter::tPlan> tProgramStarter::PlanForPath(
-    const tCommandLine& commandLine) const {
+std::optional<tProgramStarter::tPlan> tProgramStarter::PlanForPath(const tCommandLine& commandLine,
+                                                                   tStartCheck& why) const {
   for (const auto& [name, nativeOnly] : CandidateNames(commandLine.Program())) {
     std::optional<std::string> host = ResolvePath(name);
     if (!host) {
       continue;
     }
-    if (std::optional<tPlan> plan = PlanForFile(*host, nativeOnly, commandLine)) {
+    if (std::optional<tPlan> plan = PlanForFile(*host, nativeOnly, commandLine, why)) {
       return plan;
     }
   }
   return std::nullopt;
 }
 
-std::optional<tProgramStarter::tPlan> tProgramStarter::PlanForFile(
-    const std::string& hostPath, bool nativeOnly, const tCommandLine& commandLine) const {
+std::optional<tProgramStarter::tPlan> tProgramStarter::PlanForFile(const std::string& hostPath,
+                                                                   bool nativeOnly,
+                                                                   const tCommandLine& commandLine,
+                                                                   tStartCheck& why) const {
   if (!IsRegularFile(hostPath)) {
     return std::nullopt;
   }
   std::string program = Absolute(hostPath);
-  std::string magic = ReadMagic(program);
   tPlan plan;
-  if (IsNativeProgram(program, magic)) {
+  tProgramKind kind = KindOfFile(program);
+  if (nativeOnly && kind != tProgramKind::Native) {
+    return std::nullopt;
+  }
+  tStartCheck check =
+      CheckProgramKind(kind, FindOnPath(kWine).has_value(), FindOnPath(kDosbox).has_value());
+  if (check != tStartCheck::Ready) {
+    if (why == tStartCheck::Missing) {
+      why = check;
+    }
+    return std::nullopt;
+  }
+  if (kind == tProgramKind::Native) {
     plan.m_Path = program;
-  } else if (nativeOnly || !IsWindowsProgram(program, magic)) {
-    return std::nullopt;
-  } else if (std::optional<std::string> wine = FindOnPath(kWine)) {
-    plan.m_Path = *wine;
-    plan.m_Words.push_back(*wine);
   } else {
-    return std::nullopt;
+    plan.m_Path = *FindOnPath(kWine);
+    plan.m_Words.push_back(plan.m_Path);
   }
   plan.m_Words.push_back(program);
   for (std::string& word : commandLine.Arguments()) {
@@ -280,7 +354,7 @@ std::optional<std::string> tProgramStarter::ResolvePath(std::string_view windows
   if (IsRooted(windowsPath)) {
     return m_Disc.Resolve(windowsPath);
   }
-  return tDiscFiles(".").Resolve(windowsPath);
+  return tDiscFiles(m_CurrentFolder).Resolve(windowsPath);
 }
 
 bool tProgramStarter::ChangeDirectory(std::string_view windowsPath) const {

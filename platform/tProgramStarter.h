@@ -9,6 +9,7 @@
 
 #include "platform/tCommandLine.h"
 #include "platform/tDiscFiles.h"
+#include "platform/tStartCheck.h"
 
 // Starts the programs that command lines name, as Windows' WinExec would on this machine, and
 // changes the current directory by Windows paths. A program is never started through a shell:
@@ -19,8 +20,9 @@
 // found from the current directory (from the disc's root when it starts with a backslash or a
 // drive). In each folder a name ending in ".exe" runs its native twin, the same name without
 // ".exe", when there is one; else a native program (ELF or "#!") runs as it is; else a Windows
-// program runs through wine when wine is on PATH. A name without an extension is also tried with
-// ".exe", as Windows does. Folders where none of this can run anything are passed by.
+// program runs through wine when wine is on PATH (a DOS program only when dosbox is on PATH too,
+// since wine runs it through DOSBox). A name without an extension is also tried with ".exe", as
+// Windows does. Folders where none of this can run anything are passed by.
 class tProgramStarter {
  public:
   // What a command line runs: the file to execute and the words it gets, its own name first.
@@ -35,6 +37,15 @@ class tProgramStarter {
 
   // The folder of the running program's executable; empty when the system can't tell.
   static std::string RunningProgramFolder();
+
+  // The same starter looking for names as if hostFolder were the current directory.
+  tProgramStarter InFolder(std::string hostFolder) const;
+
+  // Whether the command line would start anything now, and when not, why: the first file of
+  // the name that was found tells what it lacks; Missing when none was found.
+  tStartCheck Check(const tCommandLine& commandLine) const;
+  // What the file holds by its first bytes and its name (whether it may be executed aside).
+  static tProgramKind KindOfFile(const std::string& hostPath);
 
   // What the command line would run now; none when nothing can be started for it.
   std::optional<tPlan> Plan(const tCommandLine& commandLine) const;
@@ -66,14 +77,20 @@ class tProgramStarter {
   static int Wait(pid_t process);
 
  private:
+  // Each of these sets why, when it is still Missing, to what kept the first file found from
+  // starting.
+  std::optional<tPlan> PlanWhy(const tCommandLine& commandLine, tStartCheck& why) const;
   std::optional<tPlan> PlanIn(const std::vector<std::string>& folders,
-                              const tCommandLine& commandLine) const;
-  std::optional<tPlan> PlanAt(const std::string& folder, const tCommandLine& commandLine) const;
-  std::optional<tPlan> PlanForPath(const tCommandLine& commandLine) const;
+                              const tCommandLine& commandLine, tStartCheck& why) const;
+  std::optional<tPlan> PlanAt(const std::string& folder, const tCommandLine& commandLine,
+                              tStartCheck& why) const;
+  std::optional<tPlan> PlanForPath(const tCommandLine& commandLine, tStartCheck& why) const;
   std::optional<tPlan> PlanForFile(const std::string& hostPath, bool nativeOnly,
-                                   const tCommandLine& commandLine) const;
+                                   const tCommandLine& commandLine, tStartCheck& why) const;
   std::vector<std::string> SearchFolders() const;
 
   std::string m_OwnFolder;
   tDiscFiles m_Disc;
+  // The folder a name without a root is found from.
+  std::string m_CurrentFolder = ".";
 };

@@ -22,6 +22,10 @@ constexpr std::string_view kBareScheme = "http://";
 // browser.
 constexpr std::string_view kUnsafe = "\"<>`";
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// Windows Installer packages are installed by wine's own msiexec, not by whatever the desktop
+// would open them with.
+constexpr std::string_view kInstallerSuffix = ".msi";
+constexpr char kWine[] = "wine";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -115,13 +119,33 @@ int32_t tShellOpen::Open(std::string_view target) const {
   // A document of the name comes before a web site of the same name.
   if (std::optional<std::string> document = m_Starter.ResolvePath(target)) {
     std::error_code ignored;
-    return Hand(std::filesystem::absolute(*document, ignored).lexically_normal().string());
+    std::string path = std::filesystem::absolute(*document, ignored).lexically_normal().string();
+    if (target.size() >= kInstallerSuffix.size() &&
+        tCodePage::EqualNoCaseAscii(target.substr(target.size() - kInstallerSuffix.size()),
+                                    kInstallerSuffix)) {
+      return Install(path);
+    }
+    return Hand(path);
   }
   if (address) {
     return Hand(*address);
   }
   OutputDebugText(("Nothing to open at \"" + std::string(target) + "\"\n").c_str());
   return kFileNotFound;
+}
+
+int32_t tShellOpen::Install(const std::string& package) {
+  std::optional<std::string> wine = tProgramStarter::FindOnPath(kWine);
+  if (!wine) {
+    OutputDebugText("No wine to install a Windows Installer package with\n");
+    return kNoAssociation;
+  }
+  std::optional<pid_t> process = tProgramStarter::Spawn({*wine, {*wine, "msiexec", "/i", package}});
+  if (!process) {
+    return kNoAssociation;
+  }
+  tProgramStarter::ReapLater(*process);
+  return kStarted;
 }
 
 int32_t tShellOpen::Hand(const std::string& what) const {

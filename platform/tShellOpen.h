@@ -29,7 +29,8 @@ class tShellOpen {
 
   // Opens the document that the Windows path names, or the web address: http:// and https://
   // addresses, and bare host names that start with "www." (tried after a document of that
-  // name). The result as described above.
+  // name). A Windows Installer package (".msi") is installed through "wine msiexec /i"; without
+  // wine nothing opens it. The result as described above.
   int32_t Open(std::string_view target) const;
 
   // The address handed on for a web address (a bare host name gets "http://", and blanks and
@@ -39,6 +40,7 @@ class tShellOpen {
 
  private:
   int32_t Hand(const std::string& what) const;
+  static int32_t Install(const std::string& package);
 
   const tProgramStarter& m_Starter;
 };

@@ -17,6 +17,8 @@ class tWindowHandler {
   virtual void OnPaint() = 0;
   // The close command: the desktop's, or one the menu posted itself.
   virtual void OnClose() = 0;
+  // The machine ends the program (a signal): the window closes and nothing more is started.
+  virtual void OnEndSession() { OnClose(); }
   virtual void OnKeyDown(uint32_t virtualKey) = 0;
   virtual void OnLButtonDown(tPoint point) = 0;
   virtual void OnLButtonUp(tPoint point) = 0;

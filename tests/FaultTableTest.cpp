@@ -185,8 +185,10 @@ void BreakEveryAsset(const std::string& disc) {
 }
 
 const tDiscCase kDiscCases[] = {
-    {"NoKdData",
-     [](const std::string& disc) { fs::create_directories(disc); },
+    // A _kd_data with nothing in it: a folder without one at all is no disc, and is said so
+    // before any window (ScenarioTest).
+    {"EmptyKdData",
+     [](const std::string& disc) { fs::create_directories(disc + "/_kd_data"); },
      {"failed to open data file _kd_data\\\\pages.dat",
       "Failed to open file _kd_data\\\\main.bmp\\n", "failed to locate page main"},
      nullptr,

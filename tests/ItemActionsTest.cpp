@@ -19,6 +19,7 @@
 #include "app/tMainFrame.h"
 #include "platform/tCommandLine.h"
 #include "tests/AviFixtures.h"
+#include "tests/ProgramFixtures.h"
 #include "tests/ScenarioDisc.h"
 #include "tests/TestSupport.h"
 #include "tests/WaveFixtures.h"
@@ -172,6 +173,8 @@ std::vector<std::string> Effects(const std::vector<std::string>& lines,
       text += FieldOf(fields, "path") + " " + FieldOf(fields, "result");
     } else if (event == "message") {
       text += FieldOf(fields, "text");
+    } else if (event == "nostart") {
+      text += FieldOf(fields, "command") + " " + FieldOf(fields, "reason");
     } else if (event == "dialog") {
       text += FieldOf(fields, "question") + "|" + FieldOf(fields, "answer");
     } else if (event == "sound") {
@@ -185,7 +188,7 @@ std::vector<std::string> Effects(const std::vector<std::string>& lines,
   return effects;
 }
 
-const std::vector<std::string> kStartKinds = {"exec", "chdir", "shell", "message"};
+const std::vector<std::string> kStartKinds = {"exec", "chdir", "shell", "message", "nostart"};
 
 // ---- Running the menu ----------------------------------------------------------------------
 
@@ -514,6 +517,103 @@ TEST(ItemStartTest, TheLauncherCommandIsTheDescribedOneForPlainNames) {
   EXPECT_EQ(tCommandLine::Split(execs[0].substr(5)),
             (std::vector<std::string>{"Launch.exe", "1000", "apps\\tool", "setup.exe", "..",
                                       "kaderon.exe main"}));
+}
+
+// ---- Programs that can't start -------------------------------------------------------------
+
+// The box for a program that can't start: its name, then what it lacks.
+std::string CantStart(const std::string& program, const std::string& why) {
+  return "message Het programma \"" + program + "\" kan niet gestart worden.\n" + why;
+}
+
+const char kMissing[] = "Het staat niet op deze CD en niet op deze computer.";
+const char kNotProgram[] = "Het is geen programma dat deze computer kan uitvoeren.";
+const char kNeedsWine[] = "Het is een Windows-programma.\nU moet hiervoor 'wine' installeren.";
+const char kNeedsDosbox[] =
+    "Het is een DOS-programma, dat wine met DOSBox start.\nU moet hiervoor 'wine' en 'dosbox' "
+    "installeren.";
+
+struct tCantStartCase {
+  const char* m_Name;
+  const char* m_Keys;
+  // Script lines that tell the machine what it has, before the run button is clicked.
+  std::string m_Machine;
+  std::vector<std::string> m_Effects;
+};
+
+const tCantStartCase kCantStartCases[] = {
+    {"windows program without wine, close",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=close",
+     "wine no\nprogram windows apps\\tool\\setup.exe\n",
+     {"nostart setup.exe needs-wine", CantStart("setup.exe", kNeedsWine)}},
+    {"told by its bare name, launcher",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=launcher",
+     "wine no\nprogram windows SETUP.EXE\n",
+     {"nostart \"setup.exe\" needs-wine", CantStart("setup.exe", kNeedsWine)}},
+    {"missing program, launcher",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=launcher",
+     "program missing apps\\tool\\setup.exe\n",
+     {"nostart \"setup.exe\" missing", CantStart("setup.exe", kMissing)}},
+    {"missing launcher",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=launcher",
+     "program missing Launch.exe\n",
+     {"nostart Launch.exe missing", CantStart("Launch.exe", kMissing)}},
+    {"screen recording without the launcher",
+     "item_run=movies\\demo.scm\nitem_menu_r=open",
+     "program missing launch.exe\n",
+     {"nostart Launch.exe missing", CantStart("Launch.exe", kMissing)}},
+    {"dos program without dosbox, open",
+     "item_run=apps\\tool\\old.com\nitem_menu_r=open",
+     "dosbox no\nprogram dos apps\\tool\\old.com\n",
+     {"nostart apps\\tool\\old.com needs-dosbox", CantStart("old.com", kNeedsDosbox), kStillOpen}},
+    {"nothing that runs, close",
+     "item_run=apps\\tool\\readme\nitem_menu_r=close",
+     "program other apps\\tool\\readme\n",
+     {"nostart readme not-a-program", CantStart("readme", kNotProgram)}},
+    // What the machine was told last counts.
+    {"wine installed after all",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=close",
+     "wine no\nprogram windows setup.exe\nwine yes\n",
+     {"chdir apps\\tool true", "exec setup.exe"}},
+};
+
+// A program that can't start is said so in a box; the menu stays on its page with the item still
+// chosen, so a second click on run says it again.
+TEST(ItemCantStartTest, TheMenuSaysWhyAndStaysAsItWas) {
+  for (const tCantStartCase& c : kCantStartCases) {
+    SCOPED_TRACE(c.m_Name);
+    tItemDisc disc(ItemLines(c.m_Keys));
+    std::vector<std::string> lines =
+        disc.Run(c.m_Machine + "click " + kFirstRow + "\nclick " + kRunButton + "\n" + "click " +
+                 kRunButton + "\n" + kStillOpenScript);
+    std::vector<std::string> expected = c.m_Effects;
+    if (expected.back() == kStillOpen) {
+      expected.pop_back();
+    }
+    bool started = expected.back().starts_with("exec");
+    if (!started) {
+      // The run button is still enabled and the item still chosen: the box comes again.
+      std::vector<std::string> twice = expected;
+      twice.insert(twice.end(), expected.begin(), expected.end());
+      expected = twice;
+      expected.push_back(kStillOpen);
+    }
+    EXPECT_EQ(Effects(lines, kStartKinds), expected);
+  }
+}
+
+// Files on the disc are judged by what they hold, as the real machine does.
+TEST(ItemCantStartTest, TheDiscsOwnFilesAreJudgedByTheirHeaders) {
+  tItemDisc disc(ItemLines("item_run=apps\\tool\\game.exe\nitem_menu_r=launcher"));
+  WriteDosProgram(disc / "apps/tool/GAME.EXE");
+  std::vector<std::string> lines = disc.Run("dosbox no\n" + StartScript(kRunButton));
+  EXPECT_EQ(Effects(lines, kStartKinds),
+            (std::vector<std::string>{"nostart \"game.exe\" needs-dosbox",
+                                      CantStart("game.exe", kNeedsDosbox), kStillOpen}));
+  lines = disc.Run(StartScript(kRunButton));
+  EXPECT_EQ(Effects(lines, {"exec"}),
+            std::vector<std::string>{
+                "exec Launch.exe 1000 \"apps\\tool\" \"game.exe\" .. \"kaderon.exe main\""});
 }
 
 // ---- The password question -----------------------------------------------------------------

@@ -35,9 +35,23 @@ inline std::string RecordFolder(const std::string& path) {
   return "pwd -P > '" + path + "'\n";
 }
 
-// A file that starts the way a Windows program does, not executable here.
+// The header of a DOS program: "MZ", and at 0x3C where a newer header would stand (0x40).
+inline std::string DosHeader() {
+  std::string bytes("MZ\x90\0\x03\0\0\0", 8);
+  bytes.resize(0x40, '\0');
+  bytes[0x3C] = 0x40;
+  return bytes;
+}
+
+// A file that starts the way a Windows program does (a DOS header with a portable one behind
+// it), not executable here.
 inline void WriteWindowsProgram(const std::string& path) {
-  WriteFile(path, std::string("MZ\x90\0\x03\0\0\0", 8));
+  WriteFile(path, DosHeader() + std::string("PE\0\0\x4C\x01", 6));
+}
+
+// A DOS program: the DOS header and nothing a newer header would have at its place.
+inline void WriteDosProgram(const std::string& path) {
+  WriteFile(path, DosHeader() + "real mode code");
 }
 
 // The words a script recorded; none when it never ran.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -843,3 +844,123 @@ TEST_F(ScenarioTest, ExitButtonClicksBeforeClosing) {
 }
 
 }  // namespace
+
+// --- the selected item's picture ---
+
+// Pictures of other sizes than the area's 149 by 112, each in four quarters of their own colour,
+// so that a screenshot tells where each quarter went.
+constexpr char kPictureCatalogue[] = R"(##
+page_id = main
+#
+item_name = Klein
+item_image = _kd_data\small.bmp
+item_run = a.exe
+#
+item_name = Lang
+item_image = _kd_data\tall.bmp
+item_run = b.exe
+##
+page_id = small
+#
+item_name = Klein
+item_image = _kd_data\small.bmp
+item_run = a.exe
+##
+page_id = tall
+#
+item_name = Lang
+item_image = _kd_data\tall.bmp
+item_run = b.exe
+)";
+
+constexpr uint8_t kQuarterIndex = 130;
+constexpr tRect kItemArea = {650, 268, 799, 380};
+
+void WriteQuarters(const std::string& path, int32_t width, int32_t height) {
+  tBitmapFile file;
+  file.m_Width = width;
+  file.m_Height = height;
+  file.m_Pixel = [width, height](int32_t x, int32_t y) {
+    return static_cast<uint8_t>(kQuarterIndex + (x >= width / 2 ? 1 : 0) +
+                                (y >= height / 2 ? 2 : 0));
+  };
+  WriteFile(path, file.Bytes());
+}
+
+// A press draws the chosen item's picture stretched into its area; a repaint (here the one of a
+// one-item page, whose item is chosen as the page shows) draws it the same, whatever its size,
+// and nothing of it lands outside the area.
+TEST_F(ScenarioTest, ItemPicturesFillTheirAreaAfterAPressAndAfterARepaint) {
+  tScenarioDisc disc{kPictureCatalogue, false};
+  WriteDisc(disc);
+  WriteQuarters(m_Dir / "disc/_kd_data/small.bmp", 60, 40);
+  WriteQuarters(m_Dir / "disc/_kd_data/tall.bmp", 149, 300);
+
+  tMenuRun pressed =
+      Run("tick 1\nclick " + std::to_string(kFirstRow.x) + " " + std::to_string(kFirstRow.y) +
+              "\nscreenshot " + Shot("press-small") + "\nclick " + std::to_string(kSecondRow.x) +
+              " " + std::to_string(kSecondRow.y) + "\nscreenshot " + Shot("press-tall") + "\n",
+          {"main"});
+  EXPECT_EQ(pressed.m_Exit, 0);
+  for (const char* page : {"small", "tall"}) {
+    tMenuRun painted =
+        Run("tick 2\nscreenshot " + Shot(std::string("paint-") + page) + "\n", {page});
+    EXPECT_EQ(painted.m_Exit, 0);
+  }
+
+  for (const char* picture : {"small", "tall"}) {
+    SCOPED_TRACE(picture);
+    for (const char* way : {"press-", "paint-"}) {
+      SCOPED_TRACE(way);
+      tShot shot = ReadShotOrFail(way + std::string(picture));
+      // Each quarter of the picture fills a quarter of the area, corner to corner.
+      EXPECT_EQ(shot.Rgb(kItemArea.left, kItemArea.top), PaletteRgb(kQuarterIndex));
+      EXPECT_EQ(shot.Rgb(kItemArea.right - 1, kItemArea.top), PaletteRgb(kQuarterIndex + 1));
+      EXPECT_EQ(shot.Rgb(kItemArea.left, kItemArea.bottom - 1), PaletteRgb(kQuarterIndex + 2));
+      EXPECT_EQ(shot.Rgb(kItemArea.right - 1, kItemArea.bottom - 1), PaletteRgb(kQuarterIndex + 3));
+      // Nothing below the area: the tall picture at its own size would reach down to y 568.
+      for (int32_t y : {kItemArea.bottom, kItemArea.bottom + 40, 440}) {
+        EXPECT_EQ(shot.Rgb(700, y), kBackground) << "y " << y;
+      }
+    }
+    tShot press = ReadShotOrFail("press-" + std::string(picture));
+    tShot paint = ReadShotOrFail("paint-" + std::string(picture));
+    int32_t differing = 0;
+    for (int32_t y = kItemArea.top; y < kItemArea.bottom; ++y) {
+      for (int32_t x = kItemArea.left; x < kItemArea.right; ++x) {
+        differing += press.Rgb(x, y) != paint.Rgb(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the area differ between the press and the repaint";
+  }
+}
+
+// --- a folder that is no disc ---
+
+// Started where there is no _kd_data at all, the menu says so once and opens no window; a
+// _kd_data in other letter case is a disc.
+TEST_F(ScenarioTest, AFolderWithoutDiscDataIsSaidOnceBeforeAnyWindow) {
+  tTempDir home;
+  std::filesystem::create_directories(home / "Documents");
+  WriteFile(home / "notes.txt", "not a disc");
+  std::string journal = home / "journal";
+  for (const std::vector<std::string>& way :
+       {std::vector<std::string>{"--headless", "-C", home.Path(), "--journal", journal},
+        std::vector<std::string>{"-C", home.Path()}}) {
+    tRun run = RunKaderon(way);
+    EXPECT_EQ(run.m_Exit, 2);
+    EXPECT_EQ(std::count(run.m_Err.begin(), run.m_Err.end(), '\n'), 1) << run.m_Err;
+    EXPECT_NE(run.m_Err.find(std::filesystem::canonical(home.Path()).string()), std::string::npos)
+        << run.m_Err;
+    EXPECT_NE(run.m_Err.find("_kd_data"), std::string::npos) << run.m_Err;
+    EXPECT_NE(run.m_Err.find("-C"), std::string::npos) << run.m_Err;
+  }
+  // Nothing ran: not a window, not a message.
+  EXPECT_EQ(ReadFile(journal).value_or(""), "");
+
+  std::filesystem::create_directories(home / "_KD_Data");
+  tRun disc = RunKaderon({"--headless", "-C", home.Path(), "--journal", journal});
+  EXPECT_EQ(disc.m_Exit, 0) << disc.m_Err;
+  // A disc whose _kd_data holds nothing keeps its messages.
+  EXPECT_NE(ReadFile(journal).value_or("").find("failed to open data file"), std::string::npos);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,6 +101,8 @@ TEST(DisplaySettingTest, NothingSensibleKeptIsTheWindowAsDesigned) {
 // The window event of a headless run of the menu on a disc with nothing on it.
 class DisplayOptionsTest : public testing::Test {
  protected:
+  void SetUp() override { std::filesystem::create_directories(m_Disc / "_kd_data"); }
+
   tRun Start(std::vector<std::string> options) {
     std::vector<std::string> arguments = {"--headless", "-C",        m_Disc.Path(), "--settings",
                                           m_Settings,   "--journal", "-",           "--no-audio"};

@@ -135,6 +135,97 @@ TEST_F(ProgramStarterTest, WindowsProgramsNeedWine) {
   EXPECT_TRUE(starter.Plan(tCommandLine("Launch.exe")).has_value());
 }
 
+// What a file is, by its first bytes and then its name.
+TEST_F(ProgramStarterTest, FilesAreToldApartByTheirHeaders) {
+  std::filesystem::copy_file("/bin/true", Path("disc/elf"));
+  std::filesystem::copy_file("/bin/true", Path("disc/elf-unmarked"));
+  ::chmod(Path("disc/elf-unmarked").c_str(), 0644);
+  WriteScript(Path("disc/script"), "");
+  WriteWindowsProgram(Path("disc/win"));
+  WriteFile(Path("disc/win16"), DosHeader() + "NE\x05\x01");
+  WriteDosProgram(Path("disc/dos.exe"));
+  // An MZ file whose newer header would lie beyond its end.
+  WriteFile(Path("disc/short"), std::string("MZ") + std::string(0x3A, '\0') + "\xFF\xFF\0\0");
+  WriteFile(Path("disc/TOOL.COM"), "\xB4\x4C\xCD\x21");
+  WriteFile(Path("disc/go.bat"), "@echo off\r\n");
+  WriteFile(Path("disc/text.exe"), "not a program");
+  WriteFile(Path("disc/readme"), "text");
+  const std::pair<const char*, tProgramKind> kCases[] = {
+      {"elf", tProgramKind::Native},    {"elf-unmarked", tProgramKind::Other},
+      {"script", tProgramKind::Native}, {"win", tProgramKind::Windows},
+      {"win16", tProgramKind::Windows}, {"dos.exe", tProgramKind::Dos},
+      {"short", tProgramKind::Dos},     {"TOOL.COM", tProgramKind::Dos},
+      {"go.bat", tProgramKind::Dos},    {"text.exe", tProgramKind::Windows},
+      {"readme", tProgramKind::Other},
+  };
+  for (const auto& [name, kind] : kCases) {
+    EXPECT_EQ(tProgramStarter::KindOfFile(Path("disc/") + name), kind) << name;
+  }
+}
+
+struct tCheckCase {
+  const char* m_Line;
+  bool m_Wine;
+  bool m_Dosbox;
+  tStartCheck m_Check;
+};
+
+// Why nothing would start: the first file of the name that was found tells.
+TEST_F(ProgramStarterTest, ChecksTellWhatAProgramLacks) {
+  WriteWindowsProgram(Path("disc/game.exe"));
+  WriteDosProgram(Path("disc/oldgame.exe"));
+  WriteFile(Path("disc/tool.com"), "\xB4\x4C\xCD\x21");
+  WriteFile(Path("disc/run.bat"), "@echo off\r\n");
+  WriteFile(Path("disc/notes.doc"), "text");
+  std::filesystem::copy_file("/bin/true", Path("disc/unmarked"));
+  ::chmod(Path("disc/unmarked").c_str(), 0644);
+  WriteWindowsProgram(Path("disc/Folder/inner.exe"));
+  WriteScript(Path("disc/native"), "");
+  const tCheckCase kCases[] = {
+      {"native", false, false, tStartCheck::Ready},
+      {"game.exe", true, false, tStartCheck::Ready},
+      {"game.exe", false, true, tStartCheck::NeedsWine},
+      {"oldgame.exe", true, true, tStartCheck::Ready},
+      {"oldgame.exe", true, false, tStartCheck::NeedsDosbox},
+      {"oldgame.exe", false, true, tStartCheck::NeedsDosbox},
+      {"tool.com", true, false, tStartCheck::NeedsDosbox},
+      {"run.bat", false, false, tStartCheck::NeedsDosbox},
+      {"notes.doc", true, true, tStartCheck::NotProgram},
+      {"unmarked", true, true, tStartCheck::NotProgram},
+      {"gone.exe", true, true, tStartCheck::Missing},
+      {R"(folder\inner.exe)", false, false, tStartCheck::NeedsWine},
+      {"", true, true, tStartCheck::Missing},
+  };
+  tProgramStarter starter(Path("own"), tDiscFiles(Path("disc")));
+  for (const tCheckCase& row : kCases) {
+    std::filesystem::remove_all(Path("tools"));
+    std::filesystem::create_directories(Path("tools"));
+    if (row.m_Wine) {
+      WriteScript(Path("tools/wine"), "");
+    }
+    if (row.m_Dosbox) {
+      WriteScript(Path("tools/dosbox"), "");
+    }
+    tScopedEnv path("PATH", Path("tools").c_str());
+    SCOPED_TRACE(std::string(row.m_Line) + (row.m_Wine ? " wine" : "") +
+                 (row.m_Dosbox ? " dosbox" : ""));
+    EXPECT_EQ(starter.Check(tCommandLine(row.m_Line)), row.m_Check);
+    // The plan agrees with the check.
+    EXPECT_EQ(starter.Plan(tCommandLine(row.m_Line)).has_value(),
+              row.m_Check == tStartCheck::Ready);
+  }
+}
+
+// A name is looked for from another folder as if it were the current directory.
+TEST_F(ProgramStarterTest, ChecksFromAnotherFolder) {
+  WriteScript(Path("disc/Folder/inside"), "");
+  tScopedEnv path("PATH", Path("empty").c_str());
+  tProgramStarter starter(Path("own"), tDiscFiles(Path("disc")));
+  EXPECT_EQ(starter.Check(tCommandLine("inside")), tStartCheck::Missing);
+  EXPECT_EQ(starter.InFolder(Path("disc/Folder")).Check(tCommandLine("inside")),
+            tStartCheck::Ready);
+}
+
 struct tHostileCase {
   std::string m_Line;
   std::optional<tWords> m_Received;  // none: nothing may start

@@ -7,6 +7,8 @@
 #include "platform/headless/tHeadlessWindow.h"
 #include "platform/headless/tVirtualSoundDevice.h"
 #include "platform/tCodePage.h"
+#include "platform/tCommandLine.h"
+#include "platform/tProgramStarter.h"
 #include "platform/tWaveFile.h"
 
 namespace {
@@ -14,6 +16,38 @@ namespace {
 constexpr tColorRef kWhite = MakeColorRef(255, 255, 255);
 constexpr tColorRef kBlack = MakeColorRef(0, 0, 0);
 constexpr size_t kHexColorSize = sizeof "#RRGGBB";
+
+// A program's name as the machine's list compares it: without drive or leading backslash, with
+// backslashes for separators, in lower case.
+std::string ProgramKey(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':') {
+    name.remove_prefix(2);
+  }
+  while (!name.empty() && (name.front() == '\\' || name.front() == '/')) {
+    name.remove_prefix(1);
+  }
+  std::string key;
+  for (char c : name) {
+    key += c == '/' ? '\\' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return key;
+}
+
+const char* ReasonName(tStartCheck check) {
+  switch (check) {
+    case tStartCheck::Ready:
+      break;
+    case tStartCheck::Missing:
+      return "missing";
+    case tStartCheck::NotProgram:
+      return "not-a-program";
+    case tStartCheck::NeedsWine:
+      return "needs-wine";
+    case tStartCheck::NeedsDosbox:
+      return "needs-dosbox";
+  }
+  return "ready";
+}
 
 std::string HexColor(tColorRef color) {
   char text[kHexColorSize];
@@ -118,6 +152,43 @@ void tHeadlessPlatform::WinExec(const std::string& commandLine) {
   Report(tEvent("exec", {{"command", commandLine}}));
 }
 
+tStartCheck tHeadlessPlatform::CheckStart(const std::string& commandLine,
+                                          const std::string& folder) {
+  std::string program = tCommandLine(commandLine).Program();
+  bool bare = program.find_first_of("\\/:") == std::string::npos;
+  std::string joined = folder.empty() || !bare ? program : folder + "\\" + program;
+  tStartCheck check = CheckProgram(program, joined);
+  if (check != tStartCheck::Ready) {
+    Report(tEvent("nostart", {{"command", commandLine}, {"reason", ReasonName(check)}}));
+  }
+  return check;
+}
+
+tStartCheck tHeadlessPlatform::CheckProgram(const std::string& program,
+                                            const std::string& joined) const {
+  using tProgram = tScriptCommand::tVirtualProgram;
+  const auto& programs = m_Options.m_Programs;
+  for (auto told = programs.rbegin(); told != programs.rend(); ++told) {
+    std::string key = ProgramKey(told->first);
+    if (key != ProgramKey(program) && key != ProgramKey(joined)) {
+      continue;
+    }
+    static constexpr tProgramKind kKinds[] = {tProgramKind::Native, tProgramKind::Windows,
+                                              tProgramKind::Dos, tProgramKind::Other};
+    if (told->second == tProgram::kMissing) {
+      return tStartCheck::Missing;
+    }
+    return CheckProgramKind(kKinds[told->second], m_Options.m_HasWine, m_Options.m_HasDosbox);
+  }
+  std::optional<std::string> file = m_Files.Resolve(joined);
+  std::error_code ignored;
+  if (file && std::filesystem::is_regular_file(*file, ignored)) {
+    return CheckProgramKind(tProgramStarter::KindOfFile(*file), m_Options.m_HasWine,
+                            m_Options.m_HasDosbox);
+  }
+  return tStartCheck::Ready;
+}
+
 int32_t tHeadlessPlatform::ShellOpen(const std::string& path) {
   Report(tEvent("shell", {{"path", path}, {"result", int64_t{m_ShellResult}}}));
   return m_ShellResult;
@@ -198,6 +269,16 @@ void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& comm
     case tKind::Close:
       window.DeliverClose();
       break;
+    case tKind::Wine:
+      m_Options.m_HasWine = command.m_Number != 0;
+      return;
+    case tKind::Dosbox:
+      m_Options.m_HasDosbox = command.m_Number != 0;
+      return;
+    case tKind::Program:
+      m_Options.m_Programs.emplace_back(
+          command.m_Text, static_cast<tScriptCommand::tVirtualProgram>(command.m_Number));
+      return;
   }
   FinishStep(window);
 }

@@ -42,6 +42,14 @@ class tHeadlessPlatform : public tPlatform {
     tPoint m_ScreenSize{1024, 768};
     // The titles of other programs' top-level windows that exist.
     std::vector<std::string> m_OtherWindows;
+    // The machine's programs as a start looks for them: whether wine and dosbox are installed,
+    // and programs told by their Windows path from the disc's root or their bare name, each
+    // with what it holds (a tScriptCommand::tVirtualProgram), the last told counting. A program
+    // not told is judged by its file when the disc has one, and is otherwise one of the
+    // machine's own programs, which start.
+    bool m_HasWine = true;
+    bool m_HasDosbox = true;
+    std::vector<std::pair<std::string, tScriptCommand::tVirtualProgram>> m_Programs;
     // What happens while the message loop runs.
     tScript m_Script;
     // Where the journal's lines go as they are written, besides JournalLines(); not owned.
@@ -98,6 +106,9 @@ class tHeadlessPlatform : public tPlatform {
   // Nothing is started or entered: each is told to the journal. A folder counts as there when it
   // is found on the disc; the real current directory never changes.
   void WinExec(const std::string& commandLine) override;
+  // By the machine's programs of the options and the script; a program that can't start is told
+  // to the journal with why.
+  tStartCheck CheckStart(const std::string& commandLine, const std::string& folder) override;
   int32_t ShellOpen(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& windowsPath) override;
 
@@ -142,6 +153,8 @@ class tHeadlessPlatform : public tPlatform {
   tPoint ClientPointer(const tHeadlessWindow& window) const;
   void Screenshot(const tHeadlessWindow& window, const std::string& path);
   std::string DialogColorsName() const;
+  // What the machine knows of the program, by the names it may have been told by.
+  tStartCheck CheckProgram(const std::string& program, const std::string& joined) const;
 
   tOptions m_Options;
   tDiscFiles m_Files;

@@ -40,12 +40,15 @@ struct tCommandName {
 };
 
 constexpr tCommandName kCommandNames[] = {
-    {"tick", tKind::Tick},     {"wait", tKind::Wait},       {"move", tKind::Move},
-    {"press", tKind::Press},   {"release", tKind::Release}, {"click", tKind::Click},
-    {"wheel", tKind::Wheel},   {"key", tKind::Key},         {"answer", tKind::Answer},
-    {"giveup", tKind::GiveUp}, {"shell", tKind::Shell},     {"screenshot", tKind::Screenshot},
-    {"close", tKind::Close},
+    {"tick", tKind::Tick},       {"wait", tKind::Wait},       {"move", tKind::Move},
+    {"press", tKind::Press},     {"release", tKind::Release}, {"click", tKind::Click},
+    {"wheel", tKind::Wheel},     {"key", tKind::Key},         {"answer", tKind::Answer},
+    {"giveup", tKind::GiveUp},   {"shell", tKind::Shell},     {"screenshot", tKind::Screenshot},
+    {"close", tKind::Close},     {"wine", tKind::Wine},       {"dosbox", tKind::Dosbox},
+    {"program", tKind::Program},
 };
+
+constexpr std::string_view kProgramKinds[] = {"native", "windows", "dos", "other", "missing"};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -151,6 +154,11 @@ class tLineParser {
       case tKind::GiveUp:
       case tKind::Close:
         return Count(0, "");
+      case tKind::Wine:
+      case tKind::Dosbox:
+        return YesNo();
+      case tKind::Program:
+        return Program();
     }
     return std::nullopt;
   }
@@ -164,6 +172,32 @@ class tLineParser {
       return "unexpected \"" + std::string(m_Words[expected]) + "\" after " + m_Name;
     }
     return std::nullopt;
+  }
+
+  std::optional<std::string> YesNo() {
+    if (std::optional<std::string> error = Count(1, "yes or no")) {
+      return error;
+    }
+    std::string word = Lower(m_Words[0]);
+    if (word != "yes" && word != "no") {
+      return m_Name + " wants yes or no, not \"" + std::string(m_Words[0]) + "\"";
+    }
+    return Fill(word == "yes" ? 1 : 0);
+  }
+
+  std::optional<std::string> Program() {
+    if (m_Words.size() < 2) {
+      return m_Name + " needs a kind and a name";
+    }
+    std::string kind = Lower(m_Words[0]);
+    for (size_t i = 0; i < std::size(kProgramKinds); ++i) {
+      if (kind == kProgramKinds[i]) {
+        std::string_view rest = TrimBlanks(m_Rest);
+        m_Command.m_Text = std::string(TrimBlanks(rest.substr(m_Words[0].size())));
+        return Fill(static_cast<int64_t>(i));
+      }
+    }
+    return "unknown program kind \"" + std::string(m_Words[0]) + "\"";
   }
 
   std::optional<std::string> Fill(int64_t value) {

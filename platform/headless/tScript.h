@@ -34,7 +34,16 @@ struct tScriptCommand {
     Screenshot,
     // The desktop's close command.
     Close,
+    // Whether wine (m_Number 1) or not (0) is installed on the machine from now on.
+    Wine,
+    // The same for dosbox.
+    Dosbox,
+    // The machine's program m_Text (a Windows path or a bare name) holds what m_Number tells,
+    // a tVirtualProgram value.
+    Program,
   };
+  // What a program told by the script holds.
+  enum tVirtualProgram : int64_t { kNative, kWindows, kDos, kOther, kMissing };
 
   tKind m_Kind = tKind::Tick;
   // The point of a pointer command, in client coordinates.
@@ -64,6 +73,9 @@ struct tScriptCommand {
 //   shell N
 //   screenshot FILE   the rest of the line, blanks at its ends left out
 //   close
+//   wine yes|no, dosbox yes|no              whether the machine has them installed
+//   program KIND NAME  the machine's program NAME (the rest of the line) holds KIND: native,
+//                     windows, dos, other (nothing that runs) or missing (it is not there)
 // Command and key names may be written in any letter case.
 class tScript {
  public:

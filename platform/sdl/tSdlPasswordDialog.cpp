@@ -1,5 +1,7 @@
 #include "platform/sdl/tSdlPasswordDialog.h"
 
+#include "platform/sdl/tSdlSignals.h"
+
 #include <algorithm>
 #include <string_view>
 #include <utility>
@@ -485,8 +487,8 @@ std::optional<std::string> tSdlPasswordDialog::RunModal(
     if (owner != nullptr && !ownerGone()) {
       owner->DeliverUnderModal();
     }
-    if (owner != nullptr && ownerGone()) {
-      // A dialog doesn't outlive the window it stands over.
+    if ((owner != nullptr && ownerGone()) || tSdlSignals::Received() != 0) {
+      // A dialog doesn't outlive the window it stands over, nor the program.
       end = tEnd::kCancel;
     }
     if (end != tEnd::kOpen) {

@@ -11,8 +11,10 @@
 #include "platform/sdl/tSdlFocusedSoundDevice.h"
 #include "platform/sdl/tSdlMessageBox.h"
 #include "platform/sdl/tSdlPasswordDialog.h"
+#include "platform/sdl/tSdlSignals.h"
 #include "platform/sdl/tSdlSoundDevice.h"
 #include "platform/sdl/tSdlWindow.h"
+#include "platform/sdl/tX11ErrorHandler.h"
 #include "platform/sdl/tX11WindowFinder.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
@@ -60,6 +62,10 @@ tSdlPlatform::~tSdlPlatform() {
 bool tSdlPlatform::InitVideo() {
   if (!m_VideoReady) {
     m_VideoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (m_VideoReady) {
+      // After SDL's own, which it chains to for every error it doesn't pass by.
+      tX11ErrorHandler::Install();
+    }
   }
   return m_VideoReady;
 }
@@ -107,7 +113,13 @@ SDL_Window* tSdlPlatform::MainWindow() const {
 }
 
 void tSdlPlatform::MessageBox(const std::string& caption, const std::string& text) {
-  if (!tSdlMessageBox::Show(MainWindow(), caption, text, m_DialogColors)) {
+  if (tSdlSignals::Received() != 0) {
+    // The program is ending: no box would stay open.
+    return;
+  }
+  tSdlSignals::tBoxOpen open;
+  if (!tSdlMessageBox::Show(MainWindow(), caption, text, m_DialogColors) &&
+      tSdlSignals::Received() == 0) {
     // No display to show it on: the text still reaches the user's terminal.
     std::string utf8 = tCodePage::ToUtf8(caption) + ": " + tCodePage::ToUtf8(text);
     std::fprintf(stderr, "%s\n", utf8.c_str());
@@ -219,6 +231,16 @@ void tSdlPlatform::WinExec(const std::string& commandLine) {
   // A program that can't be started is not the caller's concern; the starter has told the
   // debug output why.
   Starter().Start(tCommandLine(commandLine));
+}
+
+tStartCheck tSdlPlatform::CheckStart(const std::string& commandLine, const std::string& folder) {
+  tProgramStarter starter = Starter();
+  std::optional<std::string> hostFolder =
+      folder.empty() ? std::nullopt : starter.ResolvePath(folder);
+  if (hostFolder) {
+    return starter.InFolder(*hostFolder).Check(tCommandLine(commandLine));
+  }
+  return starter.Check(tCommandLine(commandLine));
 }
 
 int32_t tSdlPlatform::ShellOpen(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/tSdlWindow.h"
 
+#include "platform/sdl/tSdlSignals.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -216,6 +218,12 @@ void tSdlWindow::Hide() {
   if (m_pWindow == nullptr) {
     return;
   }
+  if (m_Visible) {
+    // What was drawn last (the black of a close) reaches the screen and stays there a moment
+    // before the window goes, so that it is seen.
+    Present();
+    SDL_Delay(kLastPictureMs);
+  }
   SDL_HideWindow(m_pWindow);
   m_Visible = false;
 }
@@ -325,6 +333,11 @@ void tSdlWindow::RunMessageLoop() {
 }
 
 tSdlWindow::tStep tSdlWindow::Step() {
+  if (tSdlSignals::Received() != 0 && !m_EndedBySignal) {
+    m_EndedBySignal = true;
+    m_Handler.OnEndSession();
+    return tStep::kMessage;
+  }
   if (!m_Posted.empty()) {
     DeliverPosted();
     return tStep::kMessage;

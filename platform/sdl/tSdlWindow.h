@@ -81,6 +81,8 @@ class tSdlWindow : public tWindow {
 
   // The shortest period a timer runs at: a shorter one would keep the loop from ever waiting.
   static constexpr uint32_t kMinTimerPeriodMs = 10;
+  // How long the last picture stays on the screen when the window is hidden.
+  static constexpr uint32_t kLastPictureMs = 100;
 
  private:
   enum class tStep { kMessage, kInternal, kNothing };
@@ -142,6 +144,8 @@ class tSdlWindow : public tWindow {
   bool m_VideoShown = false;
   // Where on the client area that video was shown.
   tRect m_VideoArea;
+  // Whether the signal that ends the program has been handed to the handler.
+  bool m_EndedBySignal = false;
   // One row of the window's pixels on its way when they are not the client surface's format.
   std::vector<uint32_t> m_Row;
   bool m_Visible = false;

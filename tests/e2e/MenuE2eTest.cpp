@@ -288,7 +288,6 @@ class MenuE2eTest : public testing::Test {
   // has it (nothing else does once the password question has closed on a bare display).
   testing::AssertionResult SettleInput(bool giveFocus = false) {
     constexpr auto kFocusClickWindow = 30ms;
-    constexpr auto kMovePatience = 1s;
     bool focused = WaitUntil(
         [&] {
           if (m_pDisplay->FocusedWindow() == m_Window.m_Id) {
@@ -309,21 +308,26 @@ class MenuE2eTest : public testing::Test {
     if (!WaitUntil([&] { return Pixel(button).value_or(0) != 0; }, kScreenPatience)) {
       return testing::AssertionFailure() << "the menu is not painted";
     }
-    // A busy machine may answer a move late: the pointer goes away and comes back until the
-    // button has answered one.
+    // The exit button lights up under the pointer and goes out when it leaves: the menu answers
+    // the pointer. Its resting look is the one it keeps with the pointer away.
+    if (!MoveTo(kBareSpot)) {
+      return testing::AssertionFailure() << "the pointer can't be moved";
+    }
     std::optional<uint32_t> resting;
-    bool lit = WaitUntil(
+    std::optional<uint32_t> before = Pixel(button);
+    bool steady = WaitUntil(
         [&] {
-          if (!MoveTo(kBareSpot)) {
-            return false;
-          }
-          std::this_thread::sleep_for(50ms);
+          std::this_thread::sleep_for(100ms);
           resting = Pixel(button);
-          return resting && MoveTo(button) &&
-                 WaitUntil([&] { return Pixel(button) != resting; }, kMovePatience);
+          bool same = resting && resting == before;
+          before = resting;
+          return same;
         },
         kScreenPatience);
-    if (!lit) {
+    if (!steady) {
+      return testing::AssertionFailure() << "the exit button doesn't come to rest";
+    }
+    if (!MoveTo(button) || !WaitUntil([&] { return Pixel(button) != resting; }, kScreenPatience)) {
       return testing::AssertionFailure() << "the exit button doesn't light up under the pointer";
     }
     if (!MoveTo(kBareSpot) ||

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/tSdlFocusedSoundDevice.h"
@@ -433,6 +436,41 @@ TEST_F(SdlWindowTest, DestroyEndsTheLoopAfterTheCurrentMessage) {
   m_pWindow->UpdateWindow();
   Run();
   EXPECT_EQ(m_Handler.m_Lines, tLines{"close"});
+}
+
+// What was drawn last before the window is hidden (the close's black; green here, since the bare
+// display is black) is seen on the screen before the window goes.
+TEST_F(SdlWindowTest, HidingShowsTheLastPictureFirst) {
+  tX11Fixture x11;
+  ASSERT_TRUE(x11.IsOpen());
+  const tRect probe{kMenuRect.left + 390, kMenuRect.top + 290, kMenuRect.left + 410,
+                    kMenuRect.top + 310};
+  auto allOf = [](const std::vector<uint32_t>& pixels, uint32_t rgb) {
+    return !pixels.empty() &&
+           std::all_of(pixels.begin(), pixels.end(), [rgb](uint32_t p) { return p == rgb; });
+  };
+  tSurface& client = m_pWindow->ClientSurface();
+  client.Fill(client.Bounds(), MakeColorRef(0xFF, 0, 0));
+  m_pWindow->Show();
+  ASSERT_TRUE(allOf(x11.ScreenPixels(probe), 0xFF0000)) << "the window never showed";
+
+  // Another connection to the display looks at the screen the whole time the window goes.
+  std::atomic<bool> done{false};
+  std::atomic<bool> sawLast{false};
+  std::thread watcher([&] {
+    tX11Fixture look;
+    while (!done.load()) {
+      if (allOf(look.ScreenPixels(probe), 0x00FF00)) {
+        sawLast = true;
+      }
+    }
+  });
+  client.Fill(client.Bounds(), MakeColorRef(0, 0xFF, 0));
+  m_pWindow->Hide();
+  done = true;
+  watcher.join();
+  EXPECT_TRUE(sawLast.load());
+  EXPECT_FALSE(allOf(x11.ScreenPixels(probe), 0x00FF00)) << "the window is still there";
 }
 
 TEST_F(SdlWindowTest, LoopEndsWhenAHandlerDeletesTheWindow) {

@@ -450,5 +450,9 @@ int Run(const tArguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    std::printf("kdtool 12.00.000\n");
+    return 0;
+  }
   return Run(Parse(argc, argv));
 }
