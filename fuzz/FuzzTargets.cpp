@@ -1,5 +1,6 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -666,8 +667,31 @@ std::string HostComponent(std::string_view text) {
   return out.substr(0, NAME_MAX);
 }
 
+// The folder for an entry at the components below root: each made where it is missing, and
+// none when one of them is anything but a real folder (a symlink above an entry could lead the
+// layout out of the disc). The entry's own path, or none when it can't be made or is there.
+std::optional<std::filesystem::path> EntryPath(const std::string& root,
+                                               const std::vector<std::string>& components) {
+  std::filesystem::path path = root;
+  std::error_code error;
+  for (size_t i = 0; i < components.size(); ++i) {
+    path /= components[i];
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    bool last = i + 1 == components.size();
+    if (last) {
+      return std::filesystem::exists(status) ? std::nullopt : std::optional(path);
+    }
+    if (!std::filesystem::exists(status)) {
+      std::filesystem::create_directory(path, error);
+    } else if (!std::filesystem::is_directory(status)) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 // Lays out one entry: a line of a kind letter and a path of components split at "/"; a link's
-// target follows a "|".
+// target and a file's bytes follow a "|". Nothing is made where something already is.
 void LayOut(const std::string& root, std::string_view line) {
   static const std::string_view kKinds = "fdpsleo";
   size_t kind = kKinds.find(line.empty() ? 'f' : line[0]);
@@ -678,21 +702,30 @@ void LayOut(const std::string& root, std::string_view line) {
     target = line.substr(bar + 1);
     line = line.substr(0, bar);
   }
-  std::filesystem::path path = root;
+  std::vector<std::string> components;
   size_t start = 0;
   while (start <= line.size()) {
     size_t end = std::min(line.find('/', start), line.size());
-    path /= HostComponent(line.substr(start, end - start));
+    components.push_back(HostComponent(line.substr(start, end - start)));
     start = end + 1;
   }
+  std::optional<std::filesystem::path> made = EntryPath(root, components);
+  if (!made) {
+    return;
+  }
+  const std::filesystem::path& path = *made;
   std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
   switch (entry) {
-    case tEntryKind::kFile:
-      std::ofstream(path, std::ios::binary) << target;
+    case tEntryKind::kFile: {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        (void)!::write(fd, target.data(), target.size());
+        ::close(fd);
+      }
       break;
+    }
     case tEntryKind::kFolder:
-      std::filesystem::create_directories(path, ignored);
+      std::filesystem::create_directory(path, ignored);
       break;
     case tEntryKind::kFifo:
       ::mkfifo(path.c_str(), 0600);
