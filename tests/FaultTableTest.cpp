@@ -191,8 +191,7 @@ bool LoadedByTheMenu(const fs::path& picture) {
   static const std::vector<std::string> kUnnamed = {"item.bmp", "page.bmp", "single.bmp",
                                                     "nav_page.bmp"};
   return picture.extension() == ".bmp" &&
-         std::find(kUnnamed.begin(), kUnnamed.end(), picture.filename().string()) ==
-             kUnnamed.end();
+         std::find(kUnnamed.begin(), kUnnamed.end(), picture.filename().string()) == kUnnamed.end();
 }
 
 // The box of a picture that can't be read.
@@ -520,6 +519,41 @@ INSTANTIATE_TEST_SUITE_P(Files, FaultSettingsTest, testing::ValuesIn(kSettingsCa
                          [](const testing::TestParamInfo<tSettingsCase>& info) {
                            return info.param.m_Name;
                          });
+
+// ---- Memory ------------------------------------------------------------------------------------
+
+// AddressSanitizer reserves far more address space than the limit below allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A catalogue of millions of empty pages, on a machine with 400 MB for the menu: memory runs out
+// while the pages are read, and the menu ends with a word instead of an abort.
+TEST_F(FaultTableTest, RunningOutOfMemoryEndsWithAMessage) {
+  constexpr char kLimiter[] = "/usr/bin/prlimit";
+  if (kAddressSanitizer || !fs::exists(kLimiter)) {
+    GTEST_SKIP() << "no address space limit to run under";
+  }
+  tScenarioDisc disc;
+  disc.m_Catalogue.reset();
+  disc.Write(Disc());
+  std::string pages;
+  for (int i = 0; i < 7'000'000; ++i) {
+    pages += "##\n";
+  }
+  WriteFile(Disc() + "/_kd_data/pages.txt", pages);
+  WriteFile(m_Dir / "script", "tick 2\n");
+  tRun run = RunProgram(kLimiter, {"--as=400000000", KADERON_PATH, "--headless", "-C", Disc(),
+                                   "--script", m_Dir / "script", "--settings", m_Settings});
+  EXPECT_EQ(run.m_Exit, 1);
+  EXPECT_NE(run.m_Err.find("kaderon: out of memory: the disc asks for more than this machine has"),
+            std::string::npos)
+      << run.m_Err;
+}
 
 // ---- Page ids ----------------------------------------------------------------------------------
 
