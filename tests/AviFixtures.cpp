@@ -105,6 +105,16 @@ std::string WithVideoTag(std::string avi, const char (&tag)[5]) {
   return avi;
 }
 
+std::string WithSoundTag(std::string avi, uint16_t tag) {
+  size_t sound = avi.find("auds");
+  size_t format = sound == std::string::npos ? sound : avi.find("strf", sound);
+  if (format != std::string::npos) {
+    avi[format + 8] = static_cast<char>(tag & 0xFF);
+    avi[format + 9] = static_cast<char>(tag >> 8);
+  }
+  return avi;
+}
+
 std::string WithPictureSize(std::string avi, int32_t width, int32_t height) {
   size_t format = VideoChunkData(avi, "strf");
   if (format != std::string::npos) {

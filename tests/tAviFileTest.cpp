@@ -240,6 +240,23 @@ TEST_F(AviFileTest, OnlyTheCodecsOfTheDiscsMachinesArePlayed) {
   }
 }
 
+// A sound track in a codec not played here leaves the video playing without it.
+TEST_F(AviFileTest, ASoundTrackInAnotherCodecIsLeftOut) {
+  tAviFixture fixture;
+  fixture.m_Colours = kColours;
+  fixture.m_Samples.assign(2000, 1234);
+  std::string withSound = *ReadFile(Write(fixture, "sound.avi"));
+  const std::pair<uint16_t, bool> kCases[] = {{0x0001, true}, {0x00FF, false}, {0x2000, false}};
+  for (const auto& [tag, heard] : kCases) {
+    SCOPED_TRACE(tag);
+    std::string path = m_Dir / "tagged.avi";
+    WriteFile(path, WithSoundTag(withSound, tag));
+    tAviFile avi;
+    ASSERT_TRUE(avi.Open(path)) << avi.ErrorText();
+    EXPECT_EQ(avi.HasSound(), heard);
+  }
+}
+
 // A picture larger than the most pixels a disc's video has is refused; its sides may be long.
 TEST_F(AviFileTest, APictureOfTooManyPixelsIsRefused) {
   tAviFixture fixture;
