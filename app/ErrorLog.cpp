@@ -1,5 +1,9 @@
 #include "app/ErrorLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +17,10 @@ namespace {
 constexpr char kLogFileName[] = "Errors.log";
 // The bit of the stream's error indicator, reported as the failure's code.
 constexpr int kStreamErrorCode = 32;
+// The folder of the log when the environment names none: never the current one, which is the
+// disc.
+constexpr char kLastFolder[] = "/tmp";
+constexpr mode_t kLogMode = 0600;
 
 // Appends as much of text as fits, leaving the path always terminated.
 void AppendCut(char (&path)[kLogPathSize], const char* text) {
@@ -26,6 +34,31 @@ void AppendCut(char (&path)[kLogPathSize], const char* text) {
   path[used + length] = '\0';
 }
 
+// The log, cut to empty, for writing; null when there is no log to write. A symlink in the log's
+// place is never followed, a FIFO never waited on, and a new log is the user's alone: the log
+// writes only its own file.
+FILE* OpenLog() {
+  if (g_LogPath[0] == '\0') {
+    return nullptr;
+  }
+  int fd = ::open(g_LogPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  kLogMode);
+  if (fd < 0) {
+    return nullptr;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+  }
+  return file;
+}
+
 // The log path is known before start-up runs.
 struct tLogPathInit {
   tLogPathInit() { InitLogPath(); }
@@ -33,26 +66,31 @@ struct tLogPathInit {
 
 }  // namespace
 
-void MakeLogPath(const char* tmp, const char* temp, char (&path)[kLogPathSize]) {
+void MakeLogPath(const char* tmp, const char* temp, const char* tmpdir,
+                 char (&path)[kLogPathSize]) {
   // An empty variable names no folder, as on the systems where an empty one can't be set.
   auto named = [](const char* value) { return value != nullptr && value[0] != '\0'; };
-  const char* folder = named(tmp) ? tmp : (named(temp) ? temp : ".");
+  const char* folder = named(tmp) ? tmp : named(temp) ? temp : named(tmpdir) ? tmpdir : kLastFolder;
+  size_t length = std::strlen(folder);
+  char last = length > 0 ? folder[length - 1] : '\0';
+  const char* separator = last != '/' && last != ':' ? "/" : "";
   path[0] = '\0';
-  AppendCut(path, folder);
-  size_t length = std::strlen(path);
-  char last = length > 0 ? path[length - 1] : '\0';
-  if (last != '/' && last != ':') {
-    AppendCut(path, "/");
+  // A path cut short would name some other file: then there is no log.
+  if (length + std::strlen(separator) + std::strlen(kLogFileName) >= kLogPathSize) {
+    return;
   }
+  AppendCut(path, folder);
+  AppendCut(path, separator);
   AppendCut(path, kLogFileName);
 }
 
 void InitLogPath() {
-  MakeLogPath(GetEnvironmentValue("TMP"), GetEnvironmentValue("TEMP"), g_LogPath);
+  MakeLogPath(GetEnvironmentValue("TMP"), GetEnvironmentValue("TEMP"),
+              GetEnvironmentValue("TMPDIR"), g_LogPath);
 }
 
 void WriteLog(const char* text, bool toDebugger) {
-  if (FILE* file = std::fopen(g_LogPath, "wb")) {
+  if (FILE* file = OpenLog()) {
     std::fprintf(file, "%s\n", text);
     std::fflush(file);
     bool failed = std::ferror(file) != 0;

@@ -12,9 +12,9 @@ inline constexpr size_t kLogPrintfSize = 256;
 // The log file's full path, set while the globals are constructed.
 extern char g_LogPath[kLogPathSize];
 
-// The path of the log in the folder TMP names, else TEMP, else the current directory; cut to
-// fit the buffer.
-void MakeLogPath(const char* tmp, const char* temp, char (&path)[kLogPathSize]);
+// The path of the log in the folder TMP names, else TEMP, else TMPDIR, else /tmp; empty (no log)
+// when it doesn't fit the buffer.
+void MakeLogPath(const char* tmp, const char* temp, const char* tmpdir, char (&path)[kLogPathSize]);
 // Sets g_LogPath anew from the environment.
 void InitLogPath();
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/tAnyError.h"
 #include "app/tDisplaySetting.h"
 #include "app/tMenuApp.h"
+#include "app/tMenuOptions.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/sdl/tSdlPlatform.h"
 #include "platform/sdl/tSdlSignals.h"
@@ -28,7 +30,7 @@ constexpr int kUsageError = 2;
 
 void PrintUsage(FILE* out) {
   std::fputs(
-      "usage: kaderon [options] [page-id [ignored ...]]\n"
+      "usage: kaderon [options] [--] [page-id [ignored ...]]\n"
       "Runs the menu of the disc in the current folder (the one that holds _kd_data).\n"
       "  page-id               the page to start on, without the intro (default: the intro,\n"
       "                        then the page \"main\")\n"
@@ -47,24 +49,10 @@ void PrintUsage(FILE* out) {
       "  --window TITLE        headless: a top-level window with that title exists\n"
       "  --no-audio            headless: the machine has no sound output\n"
       "  --help, --version\n"
-      "  --                    ends the options\n",
+      "  --                    ends the options: the next word is the page, even one that\n"
+      "                        begins with -; nothing after the page is read\n",
       out);
 }
-
-struct tOptions {
-  std::string m_Disc;
-  std::string m_Settings;
-  bool m_Headless = false;
-  std::string m_Script;
-  std::string m_Journal;
-  tPoint m_Screen{1024, 768};
-  std::vector<std::string> m_Windows;
-  bool m_NoAudio = false;
-  std::string m_StartPage;
-  tDisplaySetting::tAsked m_Display;
-  // Options given that only a headless run takes.
-  std::string m_HeadlessOnly;
-};
 
 bool Fail(const std::string& message) {
   std::fprintf(stderr, "kaderon: %s\n", message.c_str());
@@ -72,101 +60,24 @@ bool Fail(const std::string& message) {
   return false;
 }
 
-bool ParseScreen(const std::string& text, tPoint& screen) {
-  int width = 0;
-  int height = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2 || width <= 0 ||
-      height <= 0 || width > 65535 || height > 65535) {
-    return false;
-  }
-  screen = {width, height};
-  return true;
-}
-
-bool ParseScale(const std::string& text, int32_t& scale) {
-  if (text == "auto") {
-    scale = tDisplayMode::kAutoScale;
-    return true;
-  }
-  if (text.size() != 1 || text[0] < '1' || text[0] > '0' + tDisplayMode::kLargestScale) {
-    return false;
-  }
-  scale = text[0] - '0';
-  return true;
-}
-
 // Reads the options; false (with the message printed) on a bad one.
-bool ParseOptions(int argc, char** argv, tOptions& options, bool& done) {
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        return Fail("option " + arg + " needs a value");
-      }
-      out = argv[++i];
+bool ParseOptions(int argc, char** argv, tMenuOptions& options, bool& done) {
+  std::string error;
+  switch (tMenuOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    case tMenuOptions::tOutcome::Run:
       return true;
-    };
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      // The first argument names the start page; the rest are ignored.
-      if (options.m_StartPage.empty()) {
-        options.m_StartPage = arg;
-      }
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help") {
+    case tMenuOptions::tOutcome::Help:
       PrintUsage(stdout);
       done = true;
       return true;
-    } else if (arg == "--version") {
+    case tMenuOptions::tOutcome::Version:
       std::printf("%s\n", kVersion);
       done = true;
       return true;
-    } else if (arg == "-C" || arg == "--disc") {
-      if (!value(options.m_Disc))
-        return false;
-    } else if (arg == "--settings") {
-      if (!value(options.m_Settings))
-        return false;
-    } else if (arg == "--scale") {
-      std::string text;
-      int32_t scale = 1;
-      if (!value(text))
-        return false;
-      if (!ParseScale(text, scale)) {
-        return Fail("--scale wants 1, 2, 3, 4 or auto, not '" + text + "'");
-      }
-      options.m_Display.m_Scale = scale;
-    } else if (arg == "--fullscreen") {
-      options.m_Display.m_FullScreen = true;
-    } else if (arg == "--headless") {
-      options.m_Headless = true;
-    } else if (arg == "--script" || arg == "--journal" || arg == "--screen" || arg == "--window") {
-      std::string text;
-      if (!value(text))
-        return false;
-      options.m_HeadlessOnly = arg;
-      if (arg == "--script") {
-        options.m_Script = text;
-      } else if (arg == "--journal") {
-        options.m_Journal = text;
-      } else if (arg == "--window") {
-        options.m_Windows.push_back(text);
-      } else if (!ParseScreen(text, options.m_Screen)) {
-        return Fail("--screen wants WIDTHxHEIGHT, such as 1024x768, not '" + text + "'");
-      }
-    } else if (arg == "--no-audio") {
-      options.m_NoAudio = true;
-      options.m_HeadlessOnly = arg;
-    } else {
-      return Fail("unknown option " + arg);
-    }
+    case tMenuOptions::tOutcome::Bad:
+      break;
   }
-  if (!options.m_HeadlessOnly.empty() && !options.m_Headless) {
-    return Fail(options.m_HeadlessOnly + " is for headless runs: add --headless");
-  }
-  return true;
+  return Fail(error);
 }
 
 // Paths given on the command line count from where kaderon was started, not from the disc.
@@ -203,7 +114,7 @@ bool IsDiscFolder() {
 }
 
 // The headless machine of the options; null (with the message printed) when the script is bad.
-std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tOptions& options,
+std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tMenuOptions& options,
                                                 const std::string& startFolder,
                                                 std::ostream* journal) {
   tHeadlessPlatform::tOptions machine;
@@ -228,14 +139,13 @@ std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tOptions& options,
   return std::make_unique<tHeadlessPlatform>(std::move(machine));
 }
 
-int RunMenu(tPlatform& platform, const tOptions& options) {
+int RunMenu(tPlatform& platform, const tMenuOptions& options) {
   // The mode asked for now, or the one kept from the last time one was asked for.
   platform.SetDisplayMode(tDisplaySetting::Choose(platform.Settings(), options.m_Display));
-  const std::string& startPage = options.m_StartPage;
   int code = 0;
   {
     tMenuApp app(platform);
-    if (app.InitInstance(startPage)) {
+    if (app.InitInstance(options.m_StartPage)) {
       code = app.Run();
     }
   }
@@ -246,7 +156,7 @@ int RunMenu(tPlatform& platform, const tOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tOptions options;
+  tMenuOptions options;
   bool done = false;
   if (!ParseOptions(argc, argv, options, done)) {
     return kUsageError;
@@ -302,6 +212,11 @@ int main(int argc, char** argv) {
   } catch (const tAnyError& error) {
     // The text is in the error log already.
     std::fprintf(stderr, "kaderon: %s", error.message);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // A disc that asks for more memory than the machine has ends the menu with a word, not an
+    // abort.
+    std::fprintf(stderr, "kaderon: out of memory: the disc asks for more than this machine has\n");
     return 1;
   }
 }

@@ -29,7 +29,7 @@ constexpr tButtonAsset kLogoButtonAsset{"_kd_data\\orvel.bmp", {691, 511}};
 
 }  // namespace
 
-tMainFrame::tMainFrame(tPlatform& platform, std::string startPage)
+tMainFrame::tMainFrame(tPlatform& platform, std::optional<std::string> startPage)
     : m_FrameDC(kWidth, kHeight),
       m_Video(platform),
       m_Platform(platform),
@@ -143,8 +143,8 @@ void tMainFrame::ReadSoundSetting() {
 
 void tMainFrame::StartFirstPage() {
   std::string id = kStartPageId;
-  if (!m_StartPage.empty()) {
-    id = m_StartPage;
+  if (m_StartPage) {
+    id = *m_StartPage;
     if (m_SoundButton.GetState() == Normal) {
       m_pSoundTune->PlayLooping();
     }

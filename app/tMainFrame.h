@@ -36,8 +36,9 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   static constexpr char kMagazineSite[] = "www.kaderon.nl";
   static constexpr char kPublisherSite[] = "www.orvel.nl";
 
-  // startPage is the command line's page id; empty when none was given.
-  tMainFrame(tPlatform& platform, std::string startPage);
+  // startPage is the command line's page id; none when none was given (an empty word names
+  // the page whose id is empty).
+  tMainFrame(tPlatform& platform, std::optional<std::string> startPage);
   ~tMainFrame() override;
   tMainFrame(const tMainFrame&) = delete;
   tMainFrame& operator=(const tMainFrame&) = delete;
@@ -173,7 +174,7 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void StepMagazineLogo();
 
   tPlatform& m_Platform;
-  std::string m_StartPage;
+  std::optional<std::string> m_StartPage;
   std::unique_ptr<tWindow> m_pWindow;
   tInfoText m_InfoText;
   bool m_Destroyed = false;

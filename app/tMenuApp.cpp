@@ -17,7 +17,7 @@ tMenuApp::tMenuApp(tPlatform& platform) : m_Platform(platform) {}
 
 tMenuApp::~tMenuApp() = default;
 
-bool tMenuApp::InitInstance(const std::string& startPage) {
+bool tMenuApp::InitInstance(const std::optional<std::string>& startPage) {
   // Neither beside the game nor beside another copy of itself, which ends without a word.
   if (m_Platform.FindWindow(kGameTitle) || m_Platform.FindWindow(g_AppTitle)) {
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class tMainFrame;
@@ -17,8 +18,9 @@ class tMenuApp {
   explicit tMenuApp(tPlatform& platform);
   ~tMenuApp();
 
-  // Start-up: false when the menu must not run (then nothing was created).
-  bool InitInstance(const std::string& startPage);
+  // Start-up: false when the menu must not run (then nothing was created). startPage: the
+  // command line's page id, none when it names none.
+  bool InitInstance(const std::optional<std::string>& startPage);
   // Runs the message loop until the main window is gone; the program's exit code.
   int Run();
 

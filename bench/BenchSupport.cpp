@@ -19,7 +19,9 @@ tBenchMenu::tBenchMenu(const std::string& startPage, const std::string& disc) {
   tHeadlessPlatform::tOptions options;
   options.m_DiscRoot = disc;
   m_pPlatform = std::make_unique<tHeadlessPlatform>(std::move(options));
-  m_pFrame = std::make_unique<tMainFrame>(*m_pPlatform, startPage);
+  // An empty name starts as a command line without a page does: with the intro.
+  m_pFrame = std::make_unique<tMainFrame>(
+      *m_pPlatform, startPage.empty() ? std::nullopt : std::optional<std::string>(startPage));
   if (!m_pFrame->Create()) {
     throw std::runtime_error("the menu's window could not be made on " + disc);
   }

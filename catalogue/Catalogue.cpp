@@ -240,12 +240,19 @@ bool ReadWholeFile(tPlatform& platform, const std::string& path, tFileBytes& byt
   if (!file) {
     return false;
   }
-  size_t capacity = static_cast<size_t>(file->Size());
+  uint64_t size = file->Size();
+  if (size > kLongestCatalogue) {
+    return false;
+  }
+  size_t capacity = static_cast<size_t>(size);
   bytes.m_pData.reset(new char[capacity]);
   bytes.m_Size = file->Read(bytes.m_pData.get(), capacity);
-  // A file that grew while it was read is read to its end.
+  // A file that grew while it was read is read to its end, up to the longest a catalogue is.
   char more[kReadChunk];
   while (size_t extra = file->Read(more, sizeof more)) {
+    if (extra > kLongestCatalogue - bytes.m_Size) {
+      return false;
+    }
     if (bytes.m_Size + extra > capacity) {
       capacity = std::max(2 * capacity, bytes.m_Size + extra);
       std::unique_ptr<char[]> grown(new char[capacity]);

@@ -1,10 +1,15 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +23,8 @@
 #include <vector>
 
 #include "app/ErrorLog.h"
+#include "app/tMainFrame.h"
+#include "app/tMenuOptions.h"
 #include "app/tRegistry.h"
 #include "catalogue/Catalogue.h"
 #include "media/SoundDevice.h"
@@ -26,9 +33,11 @@
 #include "media/tDibStrip.h"
 #include "media/tSound.h"
 #include "media/tVideoPlayer.h"
+#include "navigation/tLauncherCommand.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/headless/tScript.h"
 #include "platform/tAviFile.h"
+#include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tFile.h"
@@ -68,6 +77,16 @@ constexpr char kPlainCatalogueName[] = "pages.txt";
 constexpr char kSettingsName[] = "settings.reg";
 constexpr char kNoWaitWindowOption[] = "--no-wait-window";
 constexpr char kMemoryFolder[] = "/dev/shm";
+// Options a hostile page id would smuggle in; none may ever be read after the page.
+const std::vector<std::string> kLateOptions = {"--headless", "--journal", "/tmp/x", "--settings",
+                                               "/tmp/y",     "-C",        "/",      "--help"};
+// Pages and items of a catalogue that go round the restart; a fuzzer gets through more inputs.
+constexpr size_t kMostRestartPages = 8;
+constexpr size_t kMostRestartItems = 4;
+// The disc a lookup input lays out: its entries, the lookups, and how long a name gets.
+constexpr size_t kMostDiscEntries = 24;
+constexpr size_t kMostLookups = 24;
+constexpr size_t kMostNameRepeat = 300;
 
 // Stops the process the way a sanitizer would: the fuzzer keeps the input, the test fails.
 void Broken(const char* promise) {
@@ -495,8 +514,298 @@ void FuzzCommandLine(const uint8_t* data, size_t size) {
   }
 }
 
+namespace {
+
+// The words of an input as argv holds them: NUL-terminated strings one after another.
+std::vector<std::string> WordsOf(const uint8_t* data, size_t size) {
+  std::vector<std::string> words;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  while (!rest.empty()) {
+    size_t end = rest.find('\0');
+    words.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return words;
+}
+
+// Whether the options ask for anything at all beyond a page.
+bool AsksForAnything(const tMenuOptions& options) {
+  return !options.m_Disc.empty() || !options.m_Settings.empty() || options.m_Headless ||
+         !options.m_Script.empty() || !options.m_Journal.empty() || !options.m_Windows.empty() ||
+         options.m_NoAudio || options.m_Display.m_Scale || options.m_Display.m_FullScreen;
+}
+
+}  // namespace
+
+void FuzzMenuOptions(const uint8_t* data, size_t size) {
+  std::vector<std::string> words = WordsOf(data, size);
+  tMenuOptions options;
+  std::string error;
+  tMenuOptions::tOutcome outcome = tMenuOptions::Parse(words, options, error);
+  if (outcome == tMenuOptions::tOutcome::Bad && error.empty()) {
+    Broken("a command line kaderon refuses says why");
+  }
+  // A first word that is no option is the page, and all there is.
+  if (!words.empty() && (words[0].size() < 2 || words[0][0] != '-') &&
+      (outcome != tMenuOptions::tOutcome::Run || options.m_StartPage != words[0] ||
+       AsksForAnything(options))) {
+    Broken("a first word that is no option is the page and nothing else");
+  }
+  if (outcome != tMenuOptions::tOutcome::Run || !options.m_StartPage) {
+    return;
+  }
+  if (std::find(words.begin(), words.end(), *options.m_StartPage) == words.end()) {
+    Broken("the page is one of the words");
+  }
+  // Whatever follows the page is never read.
+  std::vector<std::string> longer = words;
+  longer.insert(longer.end(), kLateOptions.begin(), kLateOptions.end());
+  tMenuOptions again;
+  if (tMenuOptions::Parse(longer, again, error) != tMenuOptions::tOutcome::Run ||
+      again.m_StartPage != options.m_StartPage || again.m_Headless != options.m_Headless ||
+      again.m_Journal != options.m_Journal || again.m_Settings != options.m_Settings ||
+      again.m_Disc != options.m_Disc) {
+    Broken("nothing after the page is read");
+  }
+}
+
+namespace {
+
+// One page id and item on the way back: the menu's launcher command, split as the machine
+// splits it, read by the launcher, split again for the menu and read by the menu's options.
+void GoRound(const std::optional<std::string>& pageId, const std::string& run,
+             const std::optional<std::string>& extra,
+             const std::vector<std::unique_ptr<tPage>>& pages) {
+  std::string directory = tMainFrame::DirectoryOf(run);
+  std::string name = tMainFrame::FileNameOf(run);
+  std::string command = tLauncherCommand::Build(directory, name, pageId, extra);
+  std::vector<std::string> words = tCommandLine::Split(command);
+  if (words.empty() || words[0] != tLauncherCommand::kLauncher) {
+    Broken("the launcher's command line starts the launcher");
+  }
+  std::string error;
+  std::optional<tLauncher::tRequest> request =
+      tLauncher::Parse(std::vector<std::string>(words.begin() + 1, words.end()), error);
+  if (!request || request->m_Directory != directory || request->m_Name != name ||
+      request->m_WindowTitle.has_value() != extra.has_value()) {
+    Broken("the launcher reads every value of its command line as one word");
+  }
+  std::vector<std::string> menu = tLauncher::MenuWords(request->m_MenuCommand);
+  if (menu.empty() || menu[0] != tLauncherCommand::kMenuProgram) {
+    Broken("the launcher starts the menu again");
+  }
+  tMenuOptions options;
+  if (tMenuOptions::Parse(std::vector<std::string>(menu.begin() + 1, menu.end()), options, error) !=
+          tMenuOptions::tOutcome::Run ||
+      AsksForAnything(options) || options.m_StartPage.has_value() != pageId.has_value()) {
+    Broken("no page id becomes an option of the menu");
+  }
+  if (!pageId) {
+    return;
+  }
+  if (tLauncherCommand::CarriesWhole(*pageId)) {
+    if (options.m_StartPage != pageId) {
+      Broken("the menu comes back on the page it left");
+    }
+    return;
+  }
+  for (const std::unique_ptr<tPage>& page : pages) {
+    if (tCodePage::EqualNoCase(page->m_Id, *options.m_StartPage)) {
+      Broken("a page id the restart can't carry lands on no page of the catalogue");
+    }
+  }
+  if (options.m_StartPage->find('\n') == std::string::npos) {
+    Broken("a page id the restart can't carry is one no catalogue can hold");
+  }
+}
+
+}  // namespace
+
+void FuzzRestart(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<std::unique_ptr<tPage>> pages;
+  ReadPages(text, false, pages);
+  for (size_t p = 0; p < pages.size() && p < kMostRestartPages; ++p) {
+    const tPage& page = *pages[p];
+    GoRound(page.m_Id, "apps\\setup.exe", std::nullopt, pages);
+    for (size_t i = 0; i < page.m_Items.size() && i < kMostRestartItems; ++i) {
+      const tPageItem& item = *page.m_Items[i];
+      GoRound(page.m_Id, item.m_Run, item.m_Name, pages);
+      GoRound(page.m_Id, item.m_Install, std::nullopt, pages);
+    }
+  }
+  // The input itself as a page id: every byte, a NUL and a leading "-" included.
+  GoRound(std::string(text), "setup.exe", std::nullopt, pages);
+  // No page current: the menu comes back without one. Values never hold a NUL, which ends a
+  // command line.
+  std::string value(text);
+  std::erase(value, '\0');
+  GoRound(std::nullopt, value, value, pages);
+}
+
+namespace {
+
+// One entry of a disc that a lookup input lays out.
+enum class tEntryKind { kFile, kFolder, kFifo, kSocket, kLinkToEntry, kLinkToDevice, kLinkOut };
+
+// A component of a host path the input names: no slash, no NUL, never "." or ".."; a "*" and a
+// count after it repeat the byte before, so that long names are cheap to write.
+std::string HostComponent(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '*' && !out.empty() && i + 1 < text.size()) {
+      size_t repeat = static_cast<unsigned char>(text[++i]) % kMostNameRepeat;
+      out.append(repeat, out.back());
+    } else if (c != '/' && c != '\0') {
+      out += c;
+    }
+  }
+  if (out.empty() || out == "." || out == "..") {
+    out = "_" + out;
+  }
+  return out.substr(0, NAME_MAX);
+}
+
+// The folder for an entry at the components below root: each made where it is missing, and
+// none when one of them is anything but a real folder (a symlink above an entry could lead the
+// layout out of the disc). The entry's own path, or none when it can't be made or is there.
+std::optional<std::filesystem::path> EntryPath(const std::string& root,
+                                               const std::vector<std::string>& components) {
+  std::filesystem::path path = root;
+  std::error_code error;
+  for (size_t i = 0; i < components.size(); ++i) {
+    path /= components[i];
+    std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    bool last = i + 1 == components.size();
+    if (last) {
+      return std::filesystem::exists(status) ? std::nullopt : std::optional(path);
+    }
+    if (!std::filesystem::exists(status)) {
+      std::filesystem::create_directory(path, error);
+    } else if (!std::filesystem::is_directory(status)) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// Lays out one entry: a line of a kind letter and a path of components split at "/"; a link's
+// target and a file's bytes follow a "|". Nothing is made where something already is.
+void LayOut(const std::string& root, std::string_view line) {
+  static const std::string_view kKinds = "fdpsleo";
+  size_t kind = kKinds.find(line.empty() ? 'f' : line[0]);
+  tEntryKind entry = static_cast<tEntryKind>(kind == std::string_view::npos ? 0 : kind);
+  line.remove_prefix(line.empty() ? 0 : 1);
+  std::string_view target;
+  if (size_t bar = line.find('|'); bar != std::string_view::npos) {
+    target = line.substr(bar + 1);
+    line = line.substr(0, bar);
+  }
+  std::vector<std::string> components;
+  size_t start = 0;
+  while (start <= line.size()) {
+    size_t end = std::min(line.find('/', start), line.size());
+    components.push_back(HostComponent(line.substr(start, end - start)));
+    start = end + 1;
+  }
+  std::optional<std::filesystem::path> made = EntryPath(root, components);
+  if (!made) {
+    return;
+  }
+  const std::filesystem::path& path = *made;
+  std::error_code ignored;
+  switch (entry) {
+    case tEntryKind::kFile: {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        (void)!::write(fd, target.data(), target.size());
+        ::close(fd);
+      }
+      break;
+    }
+    case tEntryKind::kFolder:
+      std::filesystem::create_directory(path, ignored);
+      break;
+    case tEntryKind::kFifo:
+      ::mkfifo(path.c_str(), 0600);
+      break;
+    case tEntryKind::kSocket: {
+      // A bound socket leaves its entry in the folder; a path too long for one leaves none.
+      int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::string host = path.string();
+      if (fd >= 0 && host.size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, host.c_str(), host.size() + 1);
+        (void)::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      }
+      if (fd >= 0) {
+        ::close(fd);
+      }
+      break;
+    }
+    case tEntryKind::kLinkToEntry:
+      std::filesystem::create_symlink(std::string(target), path, ignored);
+      break;
+    case tEntryKind::kLinkToDevice:
+      std::filesystem::create_symlink(target.empty() ? "/dev/zero" : "/dev/null", path, ignored);
+      break;
+    case tEntryKind::kLinkOut:
+      std::filesystem::create_symlink("/", path, ignored);
+      break;
+  }
+}
+
+// Whether a host path the lookup gives lies in the disc: below its root, by name.
+bool InDisc(const std::string& root, const std::string& host) {
+  return host == root || host.starts_with(root + "/");
+}
+
+}  // namespace
+
+void FuzzDiscFiles(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  // The entries, a line "=", then the Windows paths to look up.
+  size_t split = text.find("\n=\n");
+  std::string_view layout = text.substr(0, split);
+  std::string_view lookups = split == std::string_view::npos ? text : text.substr(split + 3);
+  Disc().Clear();
+  std::string root = Disc().Root();
+  size_t entries = 0;
+  for (size_t start = 0; start < layout.size() && entries < kMostDiscEntries; ++entries) {
+    size_t end = std::min(layout.find('\n', start), layout.size());
+    LayOut(root, layout.substr(start, end - start));
+    start = end + 1;
+  }
+  tDiscFiles files(root);
+  size_t looked = 0;
+  for (size_t start = 0; start <= lookups.size() && looked < kMostLookups; ++looked) {
+    size_t end = std::min(lookups.find('\n', start), lookups.size());
+    std::string_view path = lookups.substr(start, end - start);
+    start = end + 1;
+    std::optional<std::string> host = files.Resolve(path);
+    if (host && !InDisc(root, *host)) {
+      Broken("a lookup never climbs above the disc's root");
+    }
+    std::unique_ptr<tFile> file = files.Open(path);
+    struct stat info;
+    if (file && (!host || ::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+      Broken("only regular files open");
+    }
+    if (files.CanOpen(path) != (file != nullptr)) {
+      Broken("a file can be opened exactly when it opens");
+    }
+    std::string bytes;
+    if (files.ReadAll(path, bytes, kLongestCatalogue) && !file) {
+      Broken("only a file that opens is read");
+    }
+  }
+  Disc().Clear();
+}
+
 std::span<const tFuzzTarget> FuzzTargets() {
-  static constexpr std::array<tFuzzTarget, 9> kTargets = {{
+  static constexpr std::array<tFuzzTarget, 12> kTargets = {{
       {"bitmap", FuzzBitmap},
       {"wave", FuzzWave},
       {"avi", FuzzAvi},
@@ -506,6 +815,9 @@ std::span<const tFuzzTarget> FuzzTargets() {
       {"script", FuzzScript},
       {"launch", FuzzLaunch},
       {"cmdline", FuzzCommandLine},
+      {"options", FuzzMenuOptions},
+      {"restart", FuzzRestart},
+      {"discfiles", FuzzDiscFiles},
   }};
   return kTargets;
 }

@@ -34,6 +34,18 @@ void FuzzScript(const uint8_t* data, size_t size);
 void FuzzLaunch(const uint8_t* data, size_t size);
 // A Windows command line split into its words.
 void FuzzCommandLine(const uint8_t* data, size_t size);
+// kaderon's options: the words, separated by NUL bytes as argv holds them. Nothing after the
+// page is ever read.
+void FuzzMenuOptions(const uint8_t* data, size_t size);
+// A page id and item values on their way back to the menu: a plain catalogue's pages and items
+// (and the input itself as one more page id) through the launcher's command line, the launcher's
+// split and the menu's options. The menu lands on the page, or on one no catalogue holds, and
+// never takes any of it for an option.
+void FuzzRestart(const uint8_t* data, size_t size);
+// The disc's files looked up by Windows path on a disc the input lays out: folders, regular
+// files, FIFOs, symlinks (to files, to folders, outside the disc, to devices, in loops) and long
+// names. Only regular files open, nothing waits, and no lookup climbs above the disc's root.
+void FuzzDiscFiles(const uint8_t* data, size_t size);
 
 struct tFuzzTarget {
   // The target's name: its program is "fuzz-<name>", its seeds and regression inputs lie in

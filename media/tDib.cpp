@@ -113,7 +113,19 @@ tDib::tDib() {
   m_DstRect = {0, 0, kNewSize, kNewSize};
 }
 
-tDib::~tDib() = default;
+tDib::~tDib() {
+  Free();
+}
+
+bool tDib::FitsBudget(size_t size) {
+  return size <= kAllPicturesBudget - s_BytesHeld;
+}
+
+void tDib::Adopt(std::unique_ptr<uint8_t[]> block, size_t size) {
+  m_Dib = std::move(block);
+  m_BlockSize = size;
+  s_BytesHeld += size;
+}
 
 int32_t tDib::GetWidth() const {
   return m_Dib ? GetI32(m_Dib.get() + kWidthField) : 0;
@@ -139,7 +151,8 @@ tRect tDib::GetRect() const {
 bool tDib::Create(int32_t width, int32_t height) {
   Free();
   std::optional<tLayout> layout = LayoutOf(width, height);
-  std::unique_ptr<uint8_t[]> block = layout ? NewBlock(layout->m_BlockSize) : nullptr;
+  std::unique_ptr<uint8_t[]> block =
+      layout && FitsBudget(layout->m_BlockSize) ? NewBlock(layout->m_BlockSize) : nullptr;
   if (!block) {
     return false;
   }
@@ -149,7 +162,7 @@ bool tDib::Create(int32_t width, int32_t height) {
   PutU32(header + kHeightField, static_cast<uint32_t>(height));
   PutU16(header + kPlanesField, kPlanes);
   PutU16(header + kBitCountField, kBitsPerPixel);
-  m_Dib = std::move(block);
+  Adopt(std::move(block), layout->m_BlockSize);
 
   tRgbQuad* table = ColorTable();
   for (uint32_t i = 0; i < kColorTableEntries; ++i) {
@@ -177,7 +190,7 @@ bool tDib::Read(tPlatform& platform, tFile& file) {
   uint32_t colors = HeaderColorCount(header);
   std::optional<tLayout> layout =
       LayoutOf(GetI32(header + kWidthField), GetI32(header + kHeightField));
-  if (!layout || colors > kColorTableEntries) {
+  if (!layout || colors > kColorTableEntries || !FitsBudget(layout->m_BlockSize)) {
     return false;
   }
   // Pixels the file can't hold are refused before the block is made: a few broken header bytes
@@ -213,7 +226,7 @@ bool tDib::Read(tPlatform& platform, tFile& file) {
     platform.MessageBox(g_AppTitle, kCompressed);
     return false;
   }
-  m_Dib = std::move(block);
+  Adopt(std::move(block), layout->m_BlockSize);
   m_SrcRect = GetRect();
   m_DstRect = GetRect();
   return true;
@@ -402,4 +415,6 @@ uint32_t tDib::HeaderColorCount(const uint8_t* header) {
 
 void tDib::Free() {
   m_Dib.reset();
+  s_BytesHeld -= m_BlockSize;
+  m_BlockSize = 0;
 }

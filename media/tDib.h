@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@ class tDib {
   static constexpr uint32_t kBitsOffset = kHeaderSize + kColorTableEntries * 4;
   // A bitmap file starts with a 14-byte file header, then the information header.
   static constexpr uint32_t kFileHeaderSize = 14;
+  // The bytes all pictures together may hold: the 800 by 600 design many times over (the
+  // background, the page and item pictures, buttons and strips of a few frames each). A picture
+  // that would take more than is left is refused as a failed read, so pictures that claim giant
+  // sizes cost neither memory nor time.
+  static constexpr size_t kAllPicturesBudget = size_t{40} * 800 * 600;
 
   // A new picture is a 16 by 16 grey ramp, never empty.
   tDib();
@@ -67,6 +73,8 @@ class tDib {
   // declares: by its bit count, or its colours-used field when that is set.
   static uint32_t HeaderColorCount(const uint8_t* header);
   void Free();
+  // The bytes all pictures hold now.
+  static size_t BytesHeld() { return s_BytesHeld; }
   // The packed block, or null.
   const uint8_t* Block() const { return m_Dib.get(); }
 
@@ -74,4 +82,13 @@ class tDib {
   std::unique_ptr<uint8_t[]> m_Dib;
   tRect m_SrcRect;
   tRect m_DstRect;
+
+ private:
+  // Whether a block of size bytes fits what all pictures may still hold.
+  static bool FitsBudget(size_t size);
+  // Makes the block this picture's, counted against the budget.
+  void Adopt(std::unique_ptr<uint8_t[]> block, size_t size);
+
+  size_t m_BlockSize = 0;
+  static inline size_t s_BytesHeld = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/tMainFrame.h"
 #include "dialogs/tPasswordDialog.h"
+#include "navigation/tLauncherCommand.h"
 #include "platform/tCodePage.h"
 #include "render/tButtonState.h"
 #include "resources/Resources.h"
@@ -25,12 +26,6 @@ constexpr tEnding kEndings[] = {
     {"avi", tItemKind::Video},
 };
 
-constexpr char kLauncher[] = "Launch.exe";
-// How many milliseconds the launcher gives the menu to go before it starts the item.
-constexpr char kLauncherDelay[] = "1000";
-// The way back from the item's folder, handed to the launcher.
-constexpr char kLauncherBack[] = "..";
-constexpr char kMenuProgram[] = "kaderon.exe";
 constexpr char kScreenCamSuffix[] = " - lotus screencam 97";
 
 constexpr char kNoBrowserText[] = "Geen WebBrowser gevonden op deze computer";
@@ -101,29 +96,6 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
     return name;
   }
   return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
-// One argument of a command line in double quotes, read back by the launcher as exactly this
-// text: a quote inside it, and backslashes before a quote or before the closing quote, are
-// escaped as the command-line splitter expects. Texts without either come out as they are.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  size_t backslashes = 0;
-  for (char c : text) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == '"') {
-      out.append(backslashes * 2 + 1, '\\');
-    } else {
-      out.append(backslashes, '\\');
-    }
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, '\\');
-  return out + "\"";
 }
 
 const char* ReasonText(tStartCheck check) {
@@ -220,18 +192,12 @@ void tMainFrame::RunProgram(const std::string& directory, const std::string& nam
     case Launcher: {
       // The launcher starts the item once the menu is gone, then brings the menu back on this
       // page.
-      std::string restart = kMenuProgram;
-      if (const tPage* page = m_ItemList.m_pPage) {
-        restart += " " + page->m_Id;
-      }
-      std::string command = std::string(kLauncher) + " " + kLauncherDelay + " " +
-                            Quoted(directory) + " " + Quoted(name) + " " + kLauncherBack + " " +
-                            Quoted(restart);
-      if (extra) {
-        command += " " + Quoted(*extra);
+      std::optional<std::string> page;
+      if (m_ItemList.m_pPage != nullptr) {
+        page = m_ItemList.m_pPage->m_Id;
       }
       m_ExitDirectory = ".";
-      m_ExitCommand = std::move(command);
+      m_ExitCommand = tLauncherCommand::Build(directory, name, page, extra);
       m_pWindow->PostClose();
       break;
     }
@@ -255,7 +221,7 @@ bool tMainFrame::CanRun(const std::string& directory, const std::string& name, t
   switch (mode) {
     case Launcher:
       // The launcher is found from here and starts the item in its folder, as one word.
-      if (!document && !CanStart(Quoted(name), directory, name)) {
+      if (!document && !CanStart(tLauncherCommand::Quoted(name), directory, name)) {
         return false;
       }
       return CanStart(kLauncher, "", kLauncher);

@@ -1,6 +1,7 @@
 #include "platform/tAviFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <mutex>
 
@@ -15,11 +16,16 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/tAviCodecs.h"
+#include "platform/tFile.h"
+
 namespace {
 
 // Pictures larger than this on either side are refused: a broken header must not make us
 // allocate gigabytes.
 constexpr int32_t kMaxSide = 4096;
+// What a path that is there but no regular file gives.
+constexpr char kNotAFile[] = "Not a regular file";
 // An embedded sound track is decoded whole for the sound device; what it can't hold is left out.
 constexpr size_t kMaxSoundBytes = tSoundDevice::kMaxBufferBytes;
 constexpr int kMaxSampleRate = 768000;
@@ -69,6 +75,8 @@ int OpenInput(const std::string& hostPath, bool readStreamInfo, tFormatPtr& form
   QuietLibrary();
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
+  // Looking into the streams opens no decoder but those of the codecs a disc may use.
+  av_dict_set(&options, "codec_whitelist", tAviCodecs::DecoderNames().c_str(), 0);
   AVFormatContext* context = nullptr;
   std::string url = "file:" + hostPath;
   int result = avformat_open_input(&context, url.c_str(), av_find_input_format("avi"), &options);
@@ -95,6 +103,8 @@ int OpenDecoder(const AVStream* stream, tCodecPtr& codec) {
   }
   // One thread: frames come out the same way every run.
   codec->thread_count = 1;
+  // A frame that claims a larger picture than the stream's header is refused by the decoder.
+  codec->max_pixels = tAviCodecs::kMostPixels;
   return avcodec_open2(codec.get(), decoder, nullptr);
 }
 
@@ -134,7 +144,10 @@ bool tSoundPass::Open(const std::string& hostPath) {
   }
   const AVCodec* decoder = nullptr;
   m_Stream = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (m_Stream < 0 || OpenDecoder(m_pFormat->streams[m_Stream], m_pCodec) < 0) {
+  // A sound compression that is not played here leaves the video without sound.
+  if (m_Stream < 0 ||
+      !tAviCodecs::IsSoundAllowed(m_pFormat->streams[m_Stream]->codecpar->codec_id) ||
+      OpenDecoder(m_pFormat->streams[m_Stream], m_pCodec) < 0) {
     return false;
   }
   m_Rate = m_pCodec->sample_rate;
@@ -390,13 +403,28 @@ bool tAviFile::Fail(const std::string& text) {
 bool tAviFile::Open(const std::string& hostPath) {
   Close();
   m_ErrorText.clear();
+  m_CodecName.clear();
+  // Only a regular file is a video; a FIFO or a device would be waited on or read for ever.
+  errno = 0;
+  if (!tFile::OpenHost(hostPath)) {
+    return Fail(errno != 0 ? ErrorString(AVERROR(errno)) : kNotAFile);
+  }
   m_HostPath = hostPath;
   m_pDecoder = std::make_unique<tDecoder>();
   tDecoder& decoder = *m_pDecoder;
   if (!decoder.m_pPacket || !decoder.m_pCurrent || !decoder.m_pNext) {
     return Fail(ErrorString(AVERROR(ENOMEM)));
   }
-  int result = OpenInput(hostPath, true, decoder.m_pFormat);
+  int result = OpenInput(hostPath, false, decoder.m_pFormat);
+  if (result < 0) {
+    return Fail(ErrorString(result));
+  }
+  // The headers name the compression: one that is not played here is refused by name before
+  // anything looks into the stream's data.
+  if (!HasAllowedPicture()) {
+    return false;
+  }
+  result = std::min(avformat_find_stream_info(decoder.m_pFormat.get(), nullptr), 0);
   if (result < 0) {
     return Fail(ErrorString(result));
   }
@@ -404,6 +432,11 @@ bool tAviFile::Open(const std::string& hostPath) {
       av_find_best_stream(decoder.m_pFormat.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (decoder.m_Stream < 0) {
     return Fail("no video stream");
+  }
+  const AVCodecParameters* picture = decoder.m_pFormat->streams[decoder.m_Stream]->codecpar;
+  m_CodecName = tAviCodecs::Name(picture->codec_id, picture->codec_tag);
+  if (!tAviCodecs::IsPictureAllowed(picture->codec_id)) {
+    return Fail(tAviCodecs::RefusalText(picture->codec_id, picture->codec_tag));
   }
   if (!ReadStreamFacts()) {
     return false;
@@ -419,13 +452,37 @@ bool tAviFile::Open(const std::string& hostPath) {
   return true;
 }
 
+// Whether a picture stream of the file, as its headers tell, is in a codec played here; false
+// (with the refusal naming the first picture stream's codec) when none is. A file without any
+// picture stream passes here and is told so later.
+bool tAviFile::HasAllowedPicture() {
+  const AVFormatContext* format = m_pDecoder->m_pFormat.get();
+  const AVCodecParameters* first = nullptr;
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* parameters = format->streams[i]->codecpar;
+    if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) {
+      continue;
+    }
+    if (tAviCodecs::IsPictureAllowed(parameters->codec_id)) {
+      return true;
+    }
+    first = first != nullptr ? first : parameters;
+  }
+  if (first == nullptr) {
+    return true;
+  }
+  m_CodecName = tAviCodecs::Name(first->codec_id, first->codec_tag);
+  return Fail(tAviCodecs::RefusalText(first->codec_id, first->codec_tag));
+}
+
 // Picture size, frame rate and length from the video stream's header.
 bool tAviFile::ReadStreamFacts() {
   tDecoder& decoder = *m_pDecoder;
   const AVStream* stream = decoder.m_pFormat->streams[decoder.m_Stream];
   const AVCodecParameters* parameters = stream->codecpar;
   if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxSide ||
-      parameters->height > kMaxSide) {
+      parameters->height > kMaxSide ||
+      int64_t{parameters->width} * parameters->height > tAviCodecs::kMostPixels) {
     return Fail("bad picture size");
   }
   m_Width = parameters->width;

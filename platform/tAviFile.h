@@ -26,6 +26,9 @@ class tAviFile {
   bool IsOpen() const;
   // Why the last Open failed; empty after a successful one.
   const std::string& ErrorText() const { return m_ErrorText; }
+  // The picture's compression as the last Open found it (also when it is one not played here);
+  // empty when Open found no picture stream.
+  const std::string& CodecName() const { return m_CodecName; }
 
   int32_t Width() const { return m_Width; }
   int32_t Height() const { return m_Height; }
@@ -52,11 +55,13 @@ class tAviFile {
   struct tDecoder;
 
   bool Fail(const std::string& text);
+  bool HasAllowedPicture();
   bool ReadStreamFacts();
   void DecodeSound();
 
   std::string m_HostPath;
   std::string m_ErrorText;
+  std::string m_CodecName;
   int32_t m_Width = 0;
   int32_t m_Height = 0;
   uint32_t m_FrameCount = 0;

@@ -3,13 +3,13 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/tCodePage.h"
 
 namespace {
+
+constexpr size_t kReadChunk = 65536;
 
 // The components of a Windows path below the disc's root: slashes count as backslashes, a drive
 // letter is dropped, "." stays and ".." climbs, never above the root.
@@ -148,31 +148,26 @@ std::optional<std::string> tDiscFiles::Resolve(std::string_view windowsPath) con
 }
 
 bool tDiscFiles::CanOpen(std::string_view windowsPath) const {
-  std::optional<std::string> host = Resolve(windowsPath);
-  if (!host) {
-    return false;
-  }
-  struct stat info;
-  if (::stat(host->c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    return false;
-  }
-  std::ifstream file(*host, std::ios::binary);
-  return file.good();
+  return Open(windowsPath) != nullptr;
 }
 
-bool tDiscFiles::ReadAll(std::string_view windowsPath, std::string& bytes) const {
-  if (!CanOpen(windowsPath)) {
+bool tDiscFiles::ReadAll(std::string_view windowsPath, std::string& bytes, size_t most) const {
+  std::unique_ptr<tFile> file = Open(windowsPath);
+  if (!file || file->Size() > most) {
     return false;
   }
-  std::ifstream file(*Resolve(windowsPath), std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  bytes.clear();
+  char chunk[kReadChunk];
+  while (size_t count = file->Read(chunk, sizeof chunk)) {
+    if (count > most - bytes.size()) {
+      return false;
+    }
+    bytes.append(chunk, count);
+  }
+  return true;
 }
 
 std::unique_ptr<tFile> tDiscFiles::Open(std::string_view windowsPath) const {
-  if (!CanOpen(windowsPath)) {
-    return nullptr;
-  }
-  FILE* file = std::fopen(Resolve(windowsPath)->c_str(), "rb");
-  return file != nullptr ? std::make_unique<tFile>(file) : nullptr;
+  std::optional<std::string> host = Resolve(windowsPath);
+  return host ? tFile::OpenHost(*host) : nullptr;
 }

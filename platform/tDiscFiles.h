@@ -20,8 +20,11 @@ class tDiscFiles {
   // matched exactly first, else without regard to letter case. Nullopt when there is none.
   std::optional<std::string> Resolve(std::string_view windowsPath) const;
 
-  // Reads the whole file; false when it can't be found or read.
-  bool ReadAll(std::string_view windowsPath, std::string& bytes) const;
+  // Only regular files (or symlinks to them) are opened; anything else is a file that can't be
+  // opened.
+  // Reads the whole file; false when it can't be found or read, or holds more than most bytes.
+  bool ReadAll(std::string_view windowsPath, std::string& bytes,
+               size_t most = std::string::npos) const;
   // Opens the file for reading; null when it can't be found or opened.
   std::unique_ptr<tFile> Open(std::string_view windowsPath) const;
   // True when the file exists and can be opened for reading.

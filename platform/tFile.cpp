@@ -1,11 +1,41 @@
 #include "platform/tFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 
 tFile::~tFile() {
   if (m_pFile != nullptr) {
     std::fclose(m_pFile);
   }
+}
+
+std::unique_ptr<tFile> tFile::OpenHost(const std::string& hostPath) {
+  // Opening a FIFO for reading waits for a writer unless asked not to.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return nullptr;
+  }
+  struct stat info;
+  int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = 0;
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<tFile>(file);
 }
 
 std::unique_ptr<tFile> tFile::FromBytes(const std::string& bytes) {

@@ -14,6 +14,12 @@ class tFile {
   tFile(const tFile&) = delete;
   tFile& operator=(const tFile&) = delete;
 
+  // The regular file at a host path, opened for reading; null when there is none or it is
+  // something else (a folder, a FIFO, a device, a socket, or a symlink to one), which is never
+  // waited on: a disc's files are files or nothing. errno tells why; 0 when there is something
+  // at the path but no regular file.
+  static std::unique_ptr<tFile> OpenHost(const std::string& hostPath);
+
   // A file over a copy of bytes; null when it can't be made.
   static std::unique_ptr<tFile> FromBytes(const std::string& bytes);
 

@@ -75,3 +75,51 @@ bool IsNearColour(uint32_t actual, uint32_t expected) {
   }
   return true;
 }
+
+namespace {
+
+// Where the chunk of this four-character id after the video stream's header starts its data.
+size_t VideoChunkData(const std::string& avi, const char* id) {
+  size_t video = avi.find("vids");
+  size_t chunk = video == std::string::npos ? video : avi.find(id, video);
+  return chunk == std::string::npos ? chunk : chunk + 8;
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+}  // namespace
+
+std::string WithVideoTag(std::string avi, const char (&tag)[5]) {
+  // The stream header's handler follows its type; the format's compression follows its size,
+  // width, height, planes and bit count.
+  size_t type = avi.find("vids");
+  size_t format = VideoChunkData(avi, "strf");
+  if (type != std::string::npos && format != std::string::npos) {
+    avi.replace(type + 4, 4, tag, 4);
+    avi.replace(format + 16, 4, tag, 4);
+  }
+  return avi;
+}
+
+std::string WithSoundTag(std::string avi, uint16_t tag) {
+  size_t sound = avi.find("auds");
+  size_t format = sound == std::string::npos ? sound : avi.find("strf", sound);
+  if (format != std::string::npos) {
+    avi[format + 8] = static_cast<char>(tag & 0xFF);
+    avi[format + 9] = static_cast<char>(tag >> 8);
+  }
+  return avi;
+}
+
+std::string WithPictureSize(std::string avi, int32_t width, int32_t height) {
+  size_t format = VideoChunkData(avi, "strf");
+  if (format != std::string::npos) {
+    Put32(avi, format + 4, static_cast<uint32_t>(width));
+    Put32(avi, format + 8, static_cast<uint32_t>(height));
+  }
+  return avi;
+}

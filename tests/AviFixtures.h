@@ -32,6 +32,14 @@ std::string WaveFileBytes(const std::vector<int16_t>& samples, int channels, int
 // Encodes the video into an AVI file; false when it can't be written.
 bool WriteAvi(const std::string& path, const tAviFixture& fixture);
 
+// The AVI bytes with the video stream's four-character code of compression (in its stream
+// header and its format) replaced by tag, as a file of another codec would carry it.
+std::string WithVideoTag(std::string avi, const char (&tag)[5]);
+// The AVI bytes with the sound stream's format tag (1 for PCM) replaced.
+std::string WithSoundTag(std::string avi, uint16_t tag);
+// The AVI bytes with the picture size of the video stream's format replaced.
+std::string WithPictureSize(std::string avi, int32_t width, int32_t height);
+
 // How far a colour may stray through the coding: Microsoft Video 1 keeps 5 bits a channel.
 inline constexpr int kColourTolerance = 12;
 

@@ -1,7 +1,10 @@
 #include "catalogue/Catalogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/headless/tHeadlessPlatform.h"
@@ -203,6 +206,36 @@ TEST_F(CatalogueLoadTest, MissingFileIsReportedAndLeavesThePagesAlone) {
   EXPECT_EQ(Summary(g_Pages), "[id=first;]");
   ASSERT_EQ(Platform().MessageBoxes().size(), 1u);
   EXPECT_EQ(Platform().MessageBoxes()[0].m_Text, "failed to open data file _kd_data\\pages.dat");
+}
+
+// A catalogue that is no regular file, or longer than any real one, is one that can't be
+// opened; a large real one (10 MB) still loads.
+TEST_F(CatalogueLoadTest, OnlyARegularFileOfSensibleSizeIsRead) {
+  std::string data = m_Disc / "_kd_data";
+  std::filesystem::create_directories(data);
+  const std::function<void()> kBroken[] = {
+      [&] { ASSERT_EQ(::mkfifo((data + "/pages.dat").c_str(), 0600), 0); },
+      [&] { std::filesystem::create_symlink("/dev/zero", data + "/pages.dat"); },
+      [&] {
+        WriteFile(data + "/pages.dat", "");
+        std::filesystem::resize_file(data + "/pages.dat", kLongestCatalogue + 1);
+      },
+  };
+  for (const std::function<void()>& make : kBroken) {
+    std::filesystem::remove(data + "/pages.dat");
+    make();
+    m_pPlatform.reset();
+    EXPECT_FALSE(LoadPages(Platform(), "_kd_data\\pages.dat"));
+    ASSERT_EQ(Platform().MessageBoxes().size(), 1u);
+    EXPECT_EQ(Platform().MessageBoxes()[0].m_Text, "failed to open data file _kd_data\\pages.dat");
+    EXPECT_TRUE(g_Pages.empty());
+  }
+  std::filesystem::remove(data + "/pages.dat");
+  std::string big = "##\npage_id=main\n";
+  big += "// " + std::string(10 * 1024 * 1024, 'x') + "\n#\nitem_name=Last\n";
+  WriteStored("_kd_data/pages.dat", big);
+  EXPECT_TRUE(LoadPages(Platform(), "_kd_data\\pages.dat"));
+  EXPECT_EQ(Summary(g_Pages), "[id=main;{name=Last;}]");
 }
 
 TEST_F(CatalogueLoadTest, LoadingAppendsToThePagesAlreadyRead) {

@@ -1,8 +1,10 @@
 #include "app/ErrorLog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/tAnyError.h"
@@ -13,35 +15,41 @@ namespace {
 struct tPathCase {
   const char* m_Tmp;
   const char* m_Temp;
+  const char* m_TmpDir;
   const char* m_Expected;
 };
 
-TEST(LogPathTest, FolderFromTmpThenTempThenCurrent) {
+// Never the current folder, which is the disc.
+TEST(LogPathTest, FolderFromTmpThenTempThenTmpDirThenSlashTmp) {
   const tPathCase kCases[] = {
-      {"/var/tmp/x", "/ignored", "/var/tmp/x/Errors.log"},
-      {"/var/tmp/x/", nullptr, "/var/tmp/x/Errors.log"},
-      {"C:", nullptr, "C:Errors.log"},
-      {"C:\\Temp\\", nullptr, "C:\\Temp\\/Errors.log"},
-      {nullptr, "/var/t", "/var/t/Errors.log"},
-      {nullptr, nullptr, "./Errors.log"},
+      {"/var/tmp/x", "/ignored", "/ignored", "/var/tmp/x/Errors.log"},
+      {"/var/tmp/x/", nullptr, nullptr, "/var/tmp/x/Errors.log"},
+      {"C:", nullptr, nullptr, "C:Errors.log"},
+      {"C:\\Temp\\", nullptr, nullptr, "C:\\Temp\\/Errors.log"},
+      {nullptr, "/var/t", "/ignored", "/var/t/Errors.log"},
+      {nullptr, nullptr, "/run/user/1", "/run/user/1/Errors.log"},
+      {nullptr, nullptr, nullptr, "/tmp/Errors.log"},
       // An empty variable names no folder; it would otherwise put the log at the root.
-      {"", "/var/t", "/var/t/Errors.log"},
-      {"", "", "./Errors.log"},
+      {"", "/var/t", nullptr, "/var/t/Errors.log"},
+      {"", "", "", "/tmp/Errors.log"},
   };
   for (const tPathCase& row : kCases) {
     char path[kLogPathSize];
-    MakeLogPath(row.m_Tmp, row.m_Temp, path);
+    MakeLogPath(row.m_Tmp, row.m_Temp, row.m_TmpDir, path);
     EXPECT_STREQ(path, row.m_Expected) << (row.m_Tmp ? row.m_Tmp : "(unset)");
   }
 }
 
-TEST(LogPathTest, OverlongFolderIsCutToTheBuffer) {
-  std::string folder(400, 'd');
-  char path[kLogPathSize];
-  std::memset(path, 'x', sizeof(path));
-  MakeLogPath(folder.c_str(), nullptr, path);
-  EXPECT_EQ(std::strlen(path), kLogPathSize - 1);
-  EXPECT_EQ(std::string(path), std::string(kLogPathSize - 1, 'd'));
+// A path cut to the buffer would name another file than the log; the longest that fits is kept.
+TEST(LogPathTest, OverlongFolderGivesNoLog) {
+  const size_t kFits = kLogPathSize - 1 - std::strlen("/Errors.log");
+  for (size_t length : {kFits, kFits + 1, size_t{400}}) {
+    std::string folder(length, 'd');
+    char path[kLogPathSize];
+    std::memset(path, 'x', sizeof(path));
+    MakeLogPath(folder.c_str(), nullptr, nullptr, path);
+    EXPECT_EQ(std::string(path), length == kFits ? folder + "/Errors.log" : "") << length;
+  }
 }
 
 TEST(LogPathTest, InitReadsTheEnvironment) {
@@ -125,6 +133,30 @@ TEST_F(ErrorLogTest, UnwritableFolderLogsNothingButTheDebuggerStillHears) {
   testing::internal::CaptureStderr();
   LogPrintf("still %s", "heard");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "still heard");
+}
+
+// The log writes only its own file: a symlink in its place is not followed (whatever it points
+// at stays as it was), a FIFO is not waited on, and a new log is the user's alone.
+TEST_F(ErrorLogTest, WritesOnlyItsOwnFile) {
+  std::string log = m_Dir / "Errors.log";
+  std::string elsewhere = m_Dir / "elsewhere";
+  WriteFile(elsewhere, "kept");
+  std::filesystem::create_symlink(elsewhere, log);
+  WriteLog("through the link", false);
+  EXPECT_EQ(ReadFile(elsewhere), "kept");
+  EXPECT_TRUE(std::filesystem::is_symlink(log));
+
+  std::filesystem::remove(log);
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  WriteLog("into the fifo", false);
+  EXPECT_TRUE(std::filesystem::is_fifo(log));
+
+  std::filesystem::remove(log);
+  WriteLog("new", false);
+  EXPECT_EQ(Log(), "new\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(log.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ErrorLogTest, WriteErrorIsReportedOnTheDebuggerOutput) {

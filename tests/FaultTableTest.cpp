@@ -12,6 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -46,8 +50,14 @@ constexpr char kSoundOff[] = "tick 4\nclick 660 175\ntick 2\nclick 660 175\ntick
 
 constexpr char kSoundOffSetting[] = "\"sound\"=dword:00000000";
 
-std::string Message(const std::string& jsonText) {
-  return "\"event\":\"message\",\"caption\":\"KaderonCD\",\"text\":\"" + jsonText + "\"";
+std::string Message(const std::string& jsonText, const std::string& caption = "KaderonCD") {
+  return "\"event\":\"message\",\"caption\":\"" + caption + "\",\"text\":\"" + jsonText + "\"";
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
 // A file's bytes; none for a folder or what can't be read.
@@ -56,13 +66,18 @@ std::optional<std::string> BytesOf(const std::string& path) {
   return fs::is_regular_file(path, error) ? ReadFile(path) : std::nullopt;
 }
 
+// Files larger than this (sparse giants) are told apart by their size alone.
+constexpr uintmax_t kLargestCompared = uintmax_t{16} << 20;
+
 // Every file below root with its bytes, to tell that a run changed nothing.
 std::map<std::string, std::string> Snapshot(const std::string& root) {
   std::map<std::string, std::string> files;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(root, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file()) {
+    if (it->is_regular_file() && it->file_size() > kLargestCompared) {
+      files[it->path().string()] = "(" + std::to_string(it->file_size()) + " bytes)";
+    } else if (it->is_regular_file()) {
       files[it->path().string()] = BytesOf(it->path().string()).value_or("");
     } else if (it->is_directory()) {
       files[it->path().string()] = "(folder)";
@@ -151,11 +166,15 @@ struct tDiscCase {
   const char* m_NotShown;
   // Whether the start page comes up.
   bool m_PageShown;
+  // Texts of "avi error" boxes that must be shown.
+  std::vector<std::string> m_VideoMessages = {};
+  // Boxes (texts as the journal escapes them, compared without regard to letter case) that the
+  // disc, once made, must bring; none when the case has no such list.
+  std::function<std::vector<std::string>(const std::string& disc)> m_BoxesOf = nullptr;
 };
 
-// Every asset of the scenario disc, damaged in turns: emptied, cut short, given the wrong magic,
-// overwritten with bytes that mean nothing.
-void BreakEveryAsset(const std::string& disc) {
+// The assets of a disc in the order BreakEveryAsset damages them.
+std::vector<fs::path> AssetsOf(const std::string& disc) {
   std::vector<fs::path> assets;
   for (const auto& entry : fs::directory_iterator(disc + "/_kd_data")) {
     if (entry.path().filename() != "pages.dat") {
@@ -163,6 +182,62 @@ void BreakEveryAsset(const std::string& disc) {
     }
   }
   std::sort(assets.begin(), assets.end());
+  return assets;
+}
+
+// Whether the menu loads the picture on this file's catalogue: the scenario disc's pictures for
+// pages and items are named by no page of it.
+bool LoadedByTheMenu(const fs::path& picture) {
+  static const std::vector<std::string> kUnnamed = {"item.bmp", "page.bmp", "single.bmp",
+                                                    "nav_page.bmp"};
+  return picture.extension() == ".bmp" &&
+         std::find(kUnnamed.begin(), kUnnamed.end(), picture.filename().string()) == kUnnamed.end();
+}
+
+// The box of a picture that can't be read.
+std::string PictureBox(const fs::path& picture) {
+  return "Failed to open file _kd_data\\\\" + picture.filename().string() + "\\n";
+}
+
+// A FIFO in place of one of the disc's files: opening it to read would wait for a writer.
+void PutFifo(const std::string& path) {
+  fs::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+void PutLink(const std::string& path, const std::string& target) {
+  fs::remove(path);
+  fs::create_symlink(target, path);
+}
+
+// A sparse picture whose header claims 65536 by 4095 pixels: a file of 256 MB that costs no
+// disc space, and would cost that much memory.
+void PutSparseGiantPicture(const std::string& path) {
+  constexpr int32_t kWidth = 65536;
+  constexpr int32_t kHeight = 4095;
+  constexpr uint32_t kPixelsAt = 1078;
+  std::string header(kPixelsAt, '\0');
+  auto put32 = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+      header[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+  };
+  header[0] = 'B';
+  header[1] = 'M';
+  put32(10, kPixelsAt);
+  put32(14, 40);
+  put32(18, kWidth);
+  put32(22, kHeight);
+  header[26] = 1;
+  header[28] = 8;
+  WriteFile(path, header);
+  fs::resize_file(path, kPixelsAt + uint64_t{kWidth} * kHeight);
+}
+
+// Every asset of the scenario disc, damaged in turns: emptied, cut short, given the wrong magic,
+// overwritten with bytes that mean nothing.
+void BreakEveryAsset(const std::string& disc) {
+  std::vector<fs::path> assets = AssetsOf(disc);
   for (size_t i = 0; i < assets.size(); ++i) {
     std::string bytes = ReadFile(assets[i].string()).value_or("");
     switch (i % 4) {
@@ -192,7 +267,8 @@ const tDiscCase kDiscCases[] = {
      {"failed to open data file _kd_data\\\\pages.dat",
       "Failed to open file _kd_data\\\\main.bmp\\n", "failed to locate page main"},
      nullptr,
-     false},
+     false,
+     {"No such file or directory"}},
     {"EmptyCatalogue",
      [](const std::string& disc) {
        tScenarioDisc scenario;
@@ -248,7 +324,84 @@ const tDiscCase kDiscCases[] = {
      },
      {},
      "failed to locate page",
-     true},
+     true,
+     {},
+     // Every picture that was emptied or cut short can't be read, and says so.
+     [](const std::string& disc) {
+       std::vector<std::string> boxes;
+       std::vector<fs::path> assets = AssetsOf(disc);
+       for (size_t i = 0; i < assets.size(); ++i) {
+         if (i % 4 < 2 && LoadedByTheMenu(assets[i])) {
+           boxes.push_back(PictureBox(assets[i]));
+         }
+       }
+       return boxes;
+     }},
+    // Disc files that are no files: each is one that can't be opened, at once.
+    {"CatalogueIsAFifo",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.Write(disc);
+       PutFifo(disc + "/_kd_data/pages.dat");
+     },
+     {"failed to open data file _kd_data\\\\pages.dat", "failed to locate page main"},
+     nullptr,
+     false},
+    {"CatalogueLinksToDevZero",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.Write(disc);
+       PutLink(disc + "/_kd_data/pages.dat", "/dev/zero");
+     },
+     {"failed to open data file _kd_data\\\\pages.dat", "failed to locate page main"},
+     nullptr,
+     false},
+    {"AssetsAreFifosAndDevices",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue = kCatalogue;
+       scenario.Write(disc);
+       PutFifo(disc + "/_kd_data/main.bmp");
+       PutLink(disc + "/_kd_data/kd_anim.bmp", "/dev/zero");
+       PutFifo(disc + "/_kd_data/intro.avi");
+       PutFifo(disc + "/_kd_data/intro.wav");
+       for (const fs::path& asset : AssetsOf(disc)) {
+         if (asset.extension() == ".wav" && asset.filename() != "intro.wav") {
+           PutLink(asset.string(), "/dev/zero");
+         }
+       }
+     },
+     {"Failed to open file _kd_data\\\\main.bmp\\n",
+      "Failed to open file _kd_data\\\\kd_anim.bmp\\n"},
+     "failed to locate page",
+     true,
+     {"Not a regular file"}},
+    // Each picture claims a quarter of a gigabyte; together they would take gigabytes. The
+    // pictures' one budget refuses them as failed reads, and the menu comes up at once.
+    {"SparseGiantPictures",
+     [](const std::string& disc) {
+       tScenarioDisc scenario;
+       scenario.m_Catalogue = kCatalogue;
+       scenario.Write(disc);
+       for (const fs::path& asset : AssetsOf(disc)) {
+         if (asset.extension() == ".bmp") {
+           PutSparseGiantPicture(asset.string());
+         }
+       }
+     },
+     {},
+     "failed to locate page",
+     true,
+     {},
+     [](const std::string& disc) {
+       std::vector<std::string> boxes;
+       for (const fs::path& asset : AssetsOf(disc)) {
+         if (LoadedByTheMenu(asset)) {
+           boxes.push_back(PictureBox(asset));
+         }
+       }
+       return boxes;
+     }},
 };
 
 void PrintTo(const tDiscCase& c, std::ostream* out) {
@@ -268,6 +421,18 @@ TEST_P(FaultDiscTest, TheMenuSaysWhatIsMissingAndGoesOnWithTheRest) {
   EXPECT_TRUE(run.Has("\"event\":\"window\",\"op\":\"show\"")) << run.m_Journal;
   for (const std::string& text : c.m_Messages) {
     EXPECT_TRUE(run.Has(Message(text))) << text << "\n" << run.m_Journal;
+  }
+  for (const std::string& text : c.m_VideoMessages) {
+    EXPECT_TRUE(run.Has(Message(text, "avi error"))) << text << "\n" << run.m_Journal;
+  }
+  if (c.m_BoxesOf) {
+    std::vector<std::string> boxes = c.m_BoxesOf(Disc());
+    EXPECT_FALSE(boxes.empty());
+    std::string journal = Lower(run.m_Journal);
+    for (const std::string& text : boxes) {
+      EXPECT_NE(journal.find(Lower(Message(text))), std::string::npos) << text << "\n"
+                                                                       << run.m_Journal;
+    }
   }
   if (c.m_NotShown != nullptr) {
     EXPECT_FALSE(run.Has(c.m_NotShown)) << run.m_Journal;
@@ -356,6 +521,62 @@ INSTANTIATE_TEST_SUITE_P(Files, FaultSettingsTest, testing::ValuesIn(kSettingsCa
                          [](const testing::TestParamInfo<tSettingsCase>& info) {
                            return info.param.m_Name;
                          });
+
+// ---- Memory ------------------------------------------------------------------------------------
+
+// AddressSanitizer reserves far more address space than the limit below allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// A catalogue of millions of empty pages, on a machine with 400 MB for the menu: memory runs out
+// while the pages are read, and the menu ends with a word instead of an abort.
+TEST_F(FaultTableTest, RunningOutOfMemoryEndsWithAMessage) {
+  constexpr char kLimiter[] = "/usr/bin/prlimit";
+  if (kAddressSanitizer || !fs::exists(kLimiter)) {
+    GTEST_SKIP() << "no address space limit to run under";
+  }
+  tScenarioDisc disc;
+  disc.m_Catalogue.reset();
+  disc.Write(Disc());
+  std::string pages;
+  for (int i = 0; i < 7'000'000; ++i) {
+    pages += "##\n";
+  }
+  WriteFile(Disc() + "/_kd_data/pages.txt", pages);
+  WriteFile(m_Dir / "script", "tick 2\n");
+  tRun run = RunProgram(kLimiter, {"--as=400000000", KADERON_PATH, "--headless", "-C", Disc(),
+                                   "--script", m_Dir / "script", "--settings", m_Settings});
+  EXPECT_EQ(run.m_Exit, 1);
+  EXPECT_NE(run.m_Err.find("kaderon: out of memory: the disc asks for more than this machine has"),
+            std::string::npos)
+      << run.m_Err;
+}
+
+// ---- Page ids ----------------------------------------------------------------------------------
+
+// A page id is data: after "--" even one that begins with "-" is a page, and nothing after the
+// page is read, so a page id full of options writes no file of its choosing.
+TEST_F(FaultTableTest, PageIdsAreDataNeverOptions) {
+  tScenarioDisc disc;
+  disc.m_Catalogue = std::string(kCatalogue) + "##\npage_id = -x\n";
+  disc.Write(Disc());
+  tMenuRun dash = Run("tick 2\n", {"--", "-x"});
+  EXPECT_TRUE(dash.EndsWell()) << dash.m_Journal << dash.m_Err;
+  EXPECT_TRUE(dash.Has("\"event\":\"page\",\"id\":\"-x\"")) << dash.m_Journal;
+
+  std::string journal = m_Dir / "chosen-journal";
+  std::string settings = m_Dir / "chosen-settings";
+  tMenuRun evil = Run("tick 2\n", {"evil", "--journal", journal, "--settings", settings});
+  EXPECT_TRUE(evil.EndsWell()) << evil.m_Journal << evil.m_Err;
+  EXPECT_TRUE(evil.Has(Message("failed to locate page evil"))) << evil.m_Journal;
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_FALSE(fs::exists(settings));
+}
 
 // ---- The error log ---------------------------------------------------------------------------
 

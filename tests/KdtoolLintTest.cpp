@@ -209,6 +209,16 @@ const tBrokenDiscCase kBrokenDiscs[] = {
        return std::vector<std::string>{"error: " + disc.At("hoofd") +
                                        ": page_navigation_target \"hoofd\" names no page"};
      }},
+    {"a page id longer than the launcher's restart carries", 0,
+     [](const tDisc& disc) {
+       std::string id(16385, 'x');
+       disc.Append("##\npage_id = " + id + "\n");
+       std::string at = disc.At("page_id = xxx");
+       return std::vector<std::string>{
+           "warning: " + at + ": page id \"" + id.substr(0, 40) +
+               "\"... is longer than 16384 bytes, more than the launcher's restart carries",
+           "warning: " + at + ": no path from page \"main\" reaches page \"xxx"};
+     }},
     {"a page no path reaches", 0,
      [](const tDisc& disc) {
        disc.Append("##\npage_id = verborgen\n");

@@ -36,16 +36,18 @@ std::string SoundJson(const tSoundInfo& info, const std::string& message = "") {
 }
 
 // The compact JSON of a video that opened; fps as it must be written.
-std::string VideoJson(int width, int height, int frames, const std::string& fps, bool audio) {
+std::string VideoJson(int width, int height, int frames, const std::string& fps, bool audio,
+                      const std::string& codec = "msvideo1") {
   return R"({"kind":"video","ok":true,"width":)" + std::to_string(width) + R"(,"height":)" +
          std::to_string(height) + R"(,"frames":)" + std::to_string(frames) + R"(,"fps":)" + fps +
-         R"(,"audio":)" + (audio ? "true" : "false") + R"(,"messages":[]})";
+         R"(,"audio":)" + (audio ? "true" : "false") + R"(,"codec":")" + codec +
+         R"(","messages":[]})";
 }
 
-std::string FailedVideoJson(const std::string& message) {
+std::string FailedVideoJson(const std::string& message, const std::string& codec = "") {
   return R"({"kind":"video","ok":false,"width":0,"height":0,"frames":0,"fps":0,"audio":false,)"
-         R"("messages":[")" +
-         message + R"("]})";
+         R"("codec":")" +
+         codec + R"(","messages":[")" + message + R"("]})";
 }
 
 const std::vector<uint32_t> kColours = {0xE02020, 0x20E020, 0x2020E0, 0xE0E020, 0x20E0E0};
@@ -256,6 +258,22 @@ TEST_F(KdtoolMedia, BrokenVideosSayWhyAndNeverCrash) {
     EXPECT_EQ(run.m_Exit, 1);
     EXPECT_EQ(Compact(run.m_Out), FailedVideoJson(decoder.ErrorText()));
   }
+}
+
+// The codec is told, also of a video refused for it, whose message names it.
+TEST_F(KdtoolMedia, VideosNameTheirCodec) {
+  tAviFixture fixture;
+  fixture.m_Codec = "cinepak";
+  fixture.m_Colours = kColours;
+  ASSERT_TRUE(WriteAvi(m_Dir / "cinepak.avi", fixture));
+  tRun run = Info("cinepak.avi");
+  EXPECT_EQ(run.m_Exit, 0) << run.m_Err;
+  EXPECT_EQ(Compact(run.m_Out), VideoJson(32, 24, 5, "10", false, "cinepak"));
+  Put("h264.avi", WithVideoTag(ReadFile(m_Dir / "cinepak.avi").value_or(""), "H264"));
+  run = Info("h264.avi");
+  EXPECT_EQ(run.m_Exit, 1);
+  EXPECT_EQ(Compact(run.m_Out),
+            FailedVideoJson("The video's compression h264 is not played here", "h264"));
 }
 
 }  // namespace

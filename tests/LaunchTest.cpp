@@ -119,6 +119,24 @@ TEST_F(LaunchTest, TheMenusOwnCommandLineReachesTheLauncher) {
   ExpectItemThenMenu("main");
 }
 
+// The page comes to the menu as one word, never as an option: the menu's own line for an id
+// with blanks, quotes or a leading "-", and a command that tries to smuggle options in.
+TEST_F(LaunchTest, ThePageReachesTheMenuAsOneWord) {
+  const std::pair<const char*, tWords> kCases[] = {
+      {"menu.exe -- -x", {"--", "-x"}},
+      {"menu.exe \"Spellen & Demo's\"", {"Spellen & Demo's"}},
+      {"menu.exe \"evil --headless --journal FILE\"", {"evil --headless --journal FILE"}},
+      {"menu.exe --headless --journal FILE", {"--", "--headless"}},
+      {"menu.exe main extra words", {"main"}},
+  };
+  for (const auto& [command, words] : kCases) {
+    std::filesystem::remove(Path("menu.args"));
+    tLaunchRun run = RunLaunch(Path("disc"), {kNoWaitWindow, "0", "", "none.exe", "..", command});
+    EXPECT_TRUE(AwaitFile(Path("menu.args")).has_value()) << command;
+    EXPECT_EQ(RecordedWords(Path("menu.args")), words) << command;
+  }
+}
+
 TEST_F(LaunchTest, AWindowTitleMayFollow) {
   tLaunchRun run = RunLaunch(Path("disc"), {kNoWaitWindow, "10", R"(apps\tool)", "setup.exe", "..",
                                             "menu.exe main", "setup.exe - installer"});

@@ -1,6 +1,7 @@
 #include "platform/tAviFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -200,6 +201,83 @@ TEST_F(AviFileTest, BrokenFilesFailToOpenWithAText) {
   tAviFile avi;
   EXPECT_FALSE(avi.Open(m_Dir / "missing.avi"));
   EXPECT_EQ(avi.ErrorText(), "No such file or directory");
+}
+
+struct tTagCase {
+  const char* m_Tag;
+  // The codec's name in the refusal; empty: the video is played.
+  const char* m_Name;
+};
+
+// Only the compressions of the disc's machines reach a decoder; any other is refused by name,
+// before a decoder sees a byte of it.
+TEST_F(AviFileTest, OnlyTheCodecsOfTheDiscsMachinesArePlayed) {
+  tAviFixture fixture;
+  fixture.m_Codec = "cinepak";
+  fixture.m_Colours = kColours;
+  std::string cinepak = *ReadFile(Write(fixture, "cinepak.avi"));
+  const tTagCase kCases[] = {
+      {"cvid", ""},    {"H264", "h264"}, {"HEVC", "hevc"},    {"VP90", "vp9"},
+      {"AV01", "av1"}, {"FFV1", "ffv1"}, {"HFYU", "huffyuv"}, {"ZZZZ", "ZZZZ"},
+  };
+  for (const tTagCase& test : kCases) {
+    SCOPED_TRACE(test.m_Tag);
+    std::string path = m_Dir / "tagged.avi";
+    char tag[5] = {};
+    std::memcpy(tag, test.m_Tag, 4);
+    WriteFile(path, WithVideoTag(cinepak, tag));
+    tAviFile avi;
+    bool opened = avi.Open(path);
+    if (test.m_Name[0] == '\0') {
+      EXPECT_TRUE(opened) << avi.ErrorText();
+      EXPECT_EQ(avi.CodecName(), "cinepak");
+      continue;
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(avi.CodecName(), test.m_Name);
+    EXPECT_EQ(avi.ErrorText(),
+              "The video's compression " + std::string(test.m_Name) + " is not played here");
+  }
+}
+
+// A sound track in a codec not played here leaves the video playing without it.
+TEST_F(AviFileTest, ASoundTrackInAnotherCodecIsLeftOut) {
+  tAviFixture fixture;
+  fixture.m_Colours = kColours;
+  fixture.m_Samples.assign(2000, 1234);
+  std::string withSound = *ReadFile(Write(fixture, "sound.avi"));
+  const std::pair<uint16_t, bool> kCases[] = {{0x0001, true}, {0x00FF, false}, {0x2000, false}};
+  for (const auto& [tag, heard] : kCases) {
+    SCOPED_TRACE(tag);
+    std::string path = m_Dir / "tagged.avi";
+    WriteFile(path, WithSoundTag(withSound, tag));
+    tAviFile avi;
+    ASSERT_TRUE(avi.Open(path)) << avi.ErrorText();
+    EXPECT_EQ(avi.HasSound(), heard);
+  }
+}
+
+// A picture larger than the most pixels a disc's video has is refused; its sides may be long.
+TEST_F(AviFileTest, APictureOfTooManyPixelsIsRefused) {
+  tAviFixture fixture;
+  fixture.m_Colours = kColours;
+  std::string good = *ReadFile(Write(fixture, "good.avi"));
+  std::string path = m_Dir / "large.avi";
+  WriteFile(path, WithPictureSize(good, 1200, 1000));
+  tAviFile avi;
+  EXPECT_FALSE(avi.Open(path));
+  EXPECT_EQ(avi.ErrorText(), "bad picture size");
+}
+
+// A FIFO or a device in a video's place is no video: it is refused at once, never waited on.
+TEST_F(AviFileTest, WhatIsNoRegularFileIsRefused) {
+  std::string fifo = m_Dir / "fifo.avi";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), m_Dir.Path()}) {
+    tAviFile avi;
+    EXPECT_FALSE(avi.Open(path)) << path;
+    EXPECT_EQ(avi.ErrorText(), "Not a regular file") << path;
+  }
 }
 
 TEST_F(AviFileTest, AFailedOpenLeavesNothingOfTheVideoBefore) {

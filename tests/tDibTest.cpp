@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,6 +370,53 @@ TEST_F(tDibFiles, GoodReadsKeepTheirColoursAndPixels) {
       }
     }
   }
+}
+
+// Sparse pictures that each claim a quarter of a gigabyte, and are that long, share one budget
+// with every other picture: the ones that would exceed it fail as reads do (the object empty,
+// the open message), at once and without their memory; freed pictures give their room back.
+TEST_F(tDibFiles, AllPicturesShareOneBudget) {
+  constexpr int32_t kWidth = 65536;
+  constexpr int32_t kHeight = 4095;
+  std::string header = With([](tBitmapFile& f) {
+                         f.m_Width = kWidth;
+                         f.m_Height = kHeight;
+                         f.m_RawPixels = std::string();
+                       }).Bytes();
+  std::string giant = Put("giant.bmp", header);
+  std::filesystem::resize_file(m_Disc / "_kd_data/giant.bmp",
+                               header.size() + uint64_t{kWidth} * kHeight);
+  // A picture as large as the design's background fits many times over.
+  std::string screen = Put("screen.bmp", With([](tBitmapFile& f) {
+                                           f.m_Width = 800;
+                                           f.m_Height = 600;
+                                         }).Bytes());
+  size_t held = tDib::BytesHeld();
+  std::vector<std::unique_ptr<tDib>> pictures;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 16; ++i) {
+    pictures.push_back(std::make_unique<tDib>());
+    EXPECT_FALSE(pictures.back()->Load(m_Platform, giant));
+    EXPECT_EQ(pictures.back()->GetWidth(), 0);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(Messages(), std::vector<std::string>(16, "Failed to open file " + giant + "\n"));
+  size_t room = tDib::kAllPicturesBudget - tDib::BytesHeld();
+  size_t screenBytes = 800 * 600 + tDib::kBitsOffset;
+  size_t fitting = room / screenBytes;
+  ASSERT_GE(fitting, 20u);
+  for (size_t i = 0; i < fitting; ++i) {
+    pictures.push_back(std::make_unique<tDib>());
+    ASSERT_TRUE(pictures.back()->Load(m_Platform, screen)) << i;
+  }
+  tDib over;
+  EXPECT_FALSE(over.Load(m_Platform, screen));
+  EXPECT_FALSE(over.Create(800, 600));
+  pictures.pop_back();
+  EXPECT_TRUE(over.Load(m_Platform, screen));
+  over.Free();
+  pictures.clear();
+  EXPECT_EQ(tDib::BytesHeld(), held);
 }
 
 // The most memory this process has held, in kilobytes.

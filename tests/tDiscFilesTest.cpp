@@ -1,7 +1,12 @@
 #include "platform/tDiscFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "tests/TestSupport.h"
@@ -69,6 +74,38 @@ TEST_F(DiscFilesTest, ReadsFilesButNotFolders) {
   EXPECT_FALSE(files.CanOpen("_kd_data"));
   EXPECT_FALSE(files.ReadAll("_kd_data", bytes));
   EXPECT_FALSE(files.CanOpen("nothing.txt"));
+}
+
+// What is no regular file is a file that can't be opened: a FIFO is never waited on, a device
+// never read, and a symlink counts by what it points at.
+TEST_F(DiscFilesTest, OnlyRegularFilesOpen) {
+  std::string data = m_Disc / "_KD_DATA";
+  ASSERT_EQ(::mkfifo((data + "/fifo.bmp").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", data + "/zero.dat");
+  std::filesystem::create_symlink("fifo.bmp", data + "/to-fifo.wav");
+  std::filesystem::create_symlink("MAIN.BMP", data + "/to-main.bmp");
+  std::filesystem::create_symlink("loop", data + "/loop");
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socketPath = data + "/socket.avi";
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  tDiscFiles files(m_Disc.Path());
+  for (const char* path : {"_kd_data\\fifo.bmp", "_kd_data\\zero.dat", "_kd_data\\to-fifo.wav",
+                           "_kd_data\\loop", "_kd_data\\socket.avi", "_kd_data"}) {
+    std::string bytes;
+    EXPECT_FALSE(files.CanOpen(path)) << path;
+    EXPECT_EQ(files.Open(path), nullptr) << path;
+    EXPECT_FALSE(files.ReadAll(path, bytes)) << path;
+  }
+  std::string bytes;
+  EXPECT_TRUE(files.ReadAll("_kd_data\\TO-MAIN.BMP", bytes));
+  EXPECT_EQ(bytes, "_KD_DATA/MAIN.BMP");
+  EXPECT_FALSE(files.ReadAll("_kd_data\\to-main.bmp", bytes, 16));
+  EXPECT_TRUE(files.ReadAll("_kd_data\\to-main.bmp", bytes, 17));
+  ::close(sock);
 }
 
 TEST_F(DiscFilesTest, RelativeRootIsTheCurrentFolder) {

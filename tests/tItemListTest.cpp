@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BitmapFixtures.h"
@@ -712,10 +713,14 @@ TEST_F(ItemListTest, ListAndInfoTextMatchTheirGoldenPicture) {
   picture.Copy(picture.Bounds(), m_Screen, crop.left, crop.top);
 
   const std::filesystem::path golden = GoldenPath("itemlist.png");
-  if (std::getenv("KD_UPDATE_GOLDEN") != nullptr || !std::filesystem::exists(golden)) {
+  const char* update = std::getenv("KD_UPDATE_GOLDEN");
+  if (update != nullptr && std::string_view(update) == "1") {
     ASSERT_TRUE(picture.WritePng(golden.string()));
     GTEST_SKIP() << "Wrote " << golden << ": look at it, and keep it when it is right.";
   }
+  // A missing picture is a failure: a test that only writes its own expectation checks nothing.
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " is missing; KD_UPDATE_GOLDEN=1 writes it, to be looked at and kept.";
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_NE(png_image_begin_read_from_file(&image, golden.c_str()), 0) << golden;

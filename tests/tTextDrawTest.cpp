@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/tFont.h"
@@ -473,9 +474,12 @@ TEST_F(tTextDrawTest, InfoTextMatchesItsGoldenPicture) {
            "fifth line shows only the top of its letters and the sixth none at all.",
            surface.Bounds(), kWrapped, 0x02FFFFFF);
   std::filesystem::path golden = GoldenPath("info_text.png");
-  if (std::getenv("KD_UPDATE_GOLDEN") != nullptr) {
+  const char* update = std::getenv("KD_UPDATE_GOLDEN");
+  if (update != nullptr && std::string_view(update) == "1") {
     ASSERT_TRUE(surface.WritePng(golden.string()));
   }
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " is missing; KD_UPDATE_GOLDEN=1 writes it, to be looked at and kept.";
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_NE(png_image_begin_read_from_file(&image, golden.c_str()), 0) << golden;

@@ -89,7 +89,7 @@ std::string ChooseCatalogue(tLintReport& report, const tDiscFileCheck& files) {
 void CheckCatalogue(tLintReport& report, tDiscFileCheck& files) {
   std::string chosen = ChooseCatalogue(report, files);
   std::string bytes;
-  if (chosen.empty() || !files.Files().ReadAll(chosen, bytes)) {
+  if (chosen.empty() || !files.Files().ReadAll(chosen, bytes, kLongestCatalogue)) {
     std::string path = chosen.empty() ? kCatalogue : chosen;
     report.Error(path, "the menu says \"failed to open data file " + path + "\"");
     return;

@@ -220,6 +220,9 @@ std::string VideoAsJson(const tAviFile& avi, const std::vector<std::string>& mes
   json.Real(ok ? avi.FrameRate() : 0);
   json.Key("audio");
   json.Bool(ok && avi.HasSound());
+  // Also for a video that is refused for its compression.
+  json.Key("codec");
+  json.String(avi.CodecName());
   PutMessages(json, messages);
   json.EndObject();
   return json.Text();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <deque>
 
+#include "navigation/tLauncherCommand.h"
 #include "platform/tCodePage.h"
 #include "platform/tShellOpen.h"
 #include "tools/kdtool/tDiscFileCheck.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::string_view kStartPage = "main";
 constexpr char kPasswordSeparator = ':';
+// How much of a page id too long for the launcher's restart a warning shows.
+constexpr size_t kShownOfLongId = 40;
 
 // What the menu does with an item's file, by the end of its name.
 enum class tAction { kWebPage, kDocument, kVideo, kProgram };
@@ -130,6 +133,14 @@ void tCatalogueLint::CheckIds() {
                      "page id " + Quoted(id) + " is taken by the page at " +
                          PageWhere(first, "page_id") +
                          " already; the menu always finds that one, never this page");
+    }
+    if (!tLauncherCommand::CarriesWhole(id)) {
+      m_Report.Warning(PageWhere(page, "page_id"),
+                       "page id " + Quoted(id.substr(0, kShownOfLongId)) + "... is longer than " +
+                           std::to_string(tLauncherCommand::kLongestPageId) +
+                           " bytes, more than the launcher's restart carries: a program started "
+                           "through the launcher from this page brings the menu back saying the "
+                           "page is missing");
     }
   }
 }

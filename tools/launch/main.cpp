@@ -16,7 +16,7 @@ constexpr char kNoWaitWindowOption[] = "--no-wait-window";
 
 constexpr char kUsage[] =
     "usage: launch [--no-wait-window] DELAY \"DIR\" \"NAME\" BACK \"MENU PAGE\" [\"TITLE\"]\n"
-    "  DELAY      milliseconds to wait before anything else\n"
+    "  DELAY      milliseconds to wait before anything else (a longer one waits 60000)\n"
     "  DIR        the folder NAME is started in (a Windows path; may be empty)\n"
     "  NAME       the program (or document) to start and wait for\n"
     "  BACK       the way back (the menu writes ..); the launcher returns to where it started\n"

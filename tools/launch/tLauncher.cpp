@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -24,6 +26,7 @@ constexpr size_t kNameWord = 2;
 constexpr size_t kBackWord = 3;
 constexpr size_t kMenuWord = 4;
 constexpr size_t kTitleWord = 5;
+constexpr char kEndOfOptions[] = "--";
 
 // Names of Windows programs, never handed to the desktop as documents.
 constexpr std::string_view kProgramSuffixes[] = {".exe", ".com", ".bat"};
@@ -59,6 +62,12 @@ bool IsProgramName(std::string_view name) {
   return false;
 }
 
+// Says on standard error why the menu did not come back; false.
+bool NotBack(const std::string& why) {
+  std::fprintf(stderr, "launch: the menu did not come back: %s\n", why.c_str());
+  return false;
+}
+
 std::string CurrentFolder() {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::current_path(error);
@@ -79,7 +88,7 @@ std::optional<tLauncher::tRequest> tLauncher::Parse(const std::vector<std::strin
     return std::nullopt;
   }
   tRequest request;
-  request.m_DelayMs = *delay;
+  request.m_DelayMs = std::min(*delay, kLongestDelayMs);
   request.m_Directory = words[kDirectoryWord];
   request.m_Name = words[kNameWord];
   request.m_Back = words[kBackWord];
@@ -90,26 +99,46 @@ std::optional<tLauncher::tRequest> tLauncher::Parse(const std::vector<std::strin
   return request;
 }
 
-tLauncher::tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows)
-    : m_Starter(starter), m_pWindows(pWindows) {}
+tLauncher::tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows, const tWaits& waits)
+    : m_Starter(starter), m_pWindows(pWindows), m_Waits(waits) {}
 
 int tLauncher::Run(const tRequest& request) {
   std::string startFolder = CurrentFolder();
   Sleep(request.m_DelayMs);
-  WaitForMenuToClose();
+  bool menuGone = WaitForMenuToClose();
   bool itemStarted = StartItem(request);
-  bool menuStarted = RestartMenu(request, startFolder);
+  bool menuStarted = RestartMenu(request, startFolder, menuGone);
   return itemStarted && menuStarted ? kDone : kNotAllStarted;
 }
 
-void tLauncher::WaitForMenuToClose() {
-  if (m_pWindows == nullptr) {
-    return;
+std::vector<std::string> tLauncher::MenuWords(const std::string& menuCommand) {
+  std::vector<std::string> words = tCommandLine::Split(menuCommand);
+  if (words.empty() || words.front().empty()) {
+    return {};
   }
-  auto deadline = tSteady::now() + std::chrono::milliseconds(kMenuWindowWaitMs);
-  while (m_pWindows->Exists(g_AppTitle) && tSteady::now() < deadline) {
+  std::vector<std::string> menu = {words.front()};
+  size_t page = words.size() > 2 && words[1] == kEndOfOptions ? 2 : 1;
+  if (page < words.size()) {
+    if (words[page].starts_with('-')) {
+      menu.push_back(kEndOfOptions);
+    }
+    menu.push_back(words[page]);
+  }
+  return menu;
+}
+
+bool tLauncher::WaitForMenuToClose() {
+  if (m_pWindows == nullptr) {
+    return true;
+  }
+  auto deadline = tSteady::now() + std::chrono::milliseconds(m_Waits.m_MenuWindowMs);
+  while (m_pWindows->Exists(g_AppTitle)) {
+    if (tSteady::now() >= deadline) {
+      return false;
+    }
     Sleep(kWindowPollMs);
   }
+  return true;
 }
 
 bool tLauncher::StartItem(const tRequest& request) {
@@ -146,23 +175,33 @@ void tLauncher::WaitForWindow(const std::string& title, bool appearWait) {
     return;
   }
   if (appearWait) {
-    auto deadline = tSteady::now() + std::chrono::milliseconds(kTitleWindowAppearMs);
+    auto deadline = tSteady::now() + std::chrono::milliseconds(m_Waits.m_TitleAppearMs);
     while (!m_pWindows->Exists(title) && tSteady::now() < deadline) {
       Sleep(kWindowPollMs);
     }
   }
-  while (m_pWindows->Exists(title)) {
+  auto deadline = tSteady::now() + std::chrono::milliseconds(m_Waits.m_TitleWindowMs);
+  while (m_pWindows->Exists(title) && tSteady::now() < deadline) {
     Sleep(kWindowPollMs);
   }
 }
 
-bool tLauncher::RestartMenu(const tRequest& request, const std::string& startFolder) {
+bool tLauncher::RestartMenu(const tRequest& request, const std::string& startFolder,
+                            bool menuGone) {
   if (startFolder.empty() || ::chdir(startFolder.c_str()) != 0) {
     Debug("Could not go back to the folder the launcher started in\n");
   }
-  if (tCommandLine(request.m_MenuCommand).Program().empty()) {
-    Debug("No menu command to start\n");
-    return false;
+  std::vector<std::string> words = MenuWords(request.m_MenuCommand);
+  if (words.empty()) {
+    return NotBack("there is no menu command to start");
   }
-  return m_Starter.Start(tCommandLine(request.m_MenuCommand));
+  // A menu started beside its old window would refuse to run.
+  if (!menuGone) {
+    return NotBack("the menu's window was still open after " +
+                   std::to_string(m_Waits.m_MenuWindowMs) + " ms");
+  }
+  if (!m_Starter.Start(tCommandLine(words))) {
+    return NotBack("\"" + words.front() + "\" could not be started");
+  }
+  return true;
 }
