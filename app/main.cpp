@@ -29,7 +29,8 @@ void PrintUsage(FILE* out) {
       "Runs the menu of the disc in the current folder (the one that holds _kd_data).\n"
       "  page-id               the page to start on, without the intro (default: the intro,\n"
       "                        then the page \"main\")\n"
-      "  -C, --disc DIR        the disc folder to run in\n"
+      "  -C, --disc DIR        the disc to run: its folder, or an image of it (an ISO 9660\n"
+      "                        image, a raw CD image or its .cue sheet)\n"
       "  --settings FILE       the settings store to use\n"
       "  --scale N             the window N times as large, each pixel a sharp N by N block\n"
       "                        (N: 1, 2, 3, 4, or auto for the largest that fits the screen)\n"
@@ -195,8 +196,10 @@ bool ReadScript(const std::string& path, std::string& text) {
 // The headless machine of the options; null (with the message printed) when the script is bad.
 std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tOptions& options,
                                                 const std::string& startFolder,
+                                                const std::string& discRoot,
                                                 std::ostream* journal) {
   tHeadlessPlatform::tOptions machine;
+  machine.m_DiscRoot = discRoot;
   machine.m_SettingsPath = options.m_Settings;
   machine.m_NoSoundDevice = options.m_NoAudio;
   machine.m_ScreenSize = options.m_Screen;
@@ -260,16 +263,31 @@ int main(int argc, char** argv) {
     }
     journal = &journalFile;
   }
-  if (!options.m_Disc.empty() && ::chdir(options.m_Disc.c_str()) != 0) {
+  // A disc image is read where it lies; the menu runs in the folder it was started in.
+  std::string discRoot = ".";
+  if (tDiscFiles::IsImageFile(options.m_Disc)) {
+    discRoot = FromStart(options.m_Disc, startFolder);
+    std::string error = tDiscFiles(discRoot).ImageError();
+    if (!error.empty()) {
+      std::fprintf(stderr, "kaderon: the disc image %s can't be read: %s\n", options.m_Disc.c_str(),
+                   error.c_str());
+      return 1;
+    }
+  } else if (!options.m_Disc.empty() && ::chdir(options.m_Disc.c_str()) != 0) {
     Fail("can't run in the disc folder " + options.m_Disc + ": " + std::strerror(errno));
     return kUsageError;
   }
   try {
     if (options.m_Headless) {
-      std::unique_ptr<tHeadlessPlatform> platform = MakeHeadless(options, startFolder, journal);
+      std::unique_ptr<tHeadlessPlatform> platform =
+          MakeHeadless(options, startFolder, discRoot, journal);
       return platform ? RunMenu(*platform, options) : kUsageError;
     }
-    tSdlPlatform platform(".", options.m_Settings);
+    if (discRoot != ".") {
+      // The launcher brings the menu back on the same image.
+      ::setenv(tImageStarter::kImageVariable, discRoot.c_str(), 1);
+    }
+    tSdlPlatform platform(discRoot, options.m_Settings);
     if (!platform.HasDisplay()) {
       std::fprintf(stderr,
                    "kaderon: no display to show the menu on (DISPLAY is not set, or no X server "

@@ -34,6 +34,9 @@ void FuzzScript(const uint8_t* data, size_t size);
 void FuzzLaunch(const uint8_t* data, size_t size);
 // A Windows command line split into its words.
 void FuzzCommandLine(const uint8_t* data, size_t size);
+// A disc image (ISO 9660, raw CD sectors or a cue sheet): opened, every folder listed, every file
+// read, and the whole disc extracted into a private folder.
+void FuzzDiscImage(const uint8_t* data, size_t size);
 
 struct tFuzzTarget {
   // The target's name: its program is "fuzz-<name>", its seeds and regression inputs lie in

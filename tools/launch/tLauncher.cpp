@@ -90,8 +90,8 @@ std::optional<tLauncher::tRequest> tLauncher::Parse(const std::vector<std::strin
   return request;
 }
 
-tLauncher::tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows)
-    : m_Starter(starter), m_pWindows(pWindows) {}
+tLauncher::tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows, tImageStarter* pImage)
+    : m_Starter(starter), m_pWindows(pWindows), m_pImage(pImage) {}
 
 int tLauncher::Run(const tRequest& request) {
   std::string startFolder = CurrentFolder();
@@ -113,6 +113,19 @@ void tLauncher::WaitForMenuToClose() {
 }
 
 bool tLauncher::StartItem(const tRequest& request) {
+  if (m_pImage != nullptr) {
+    // The item's folder of the image is copied out first; then it starts as from a folder.
+    std::string error;
+    m_pImage->FollowCurrentDirectory();
+    std::string path = request.m_Directory.empty() ? request.m_Name
+                       : request.m_Directory.ends_with('\\')
+                           ? request.m_Directory + request.m_Name
+                           : request.m_Directory + "\\" + request.m_Name;
+    if (!m_pImage->PrepareProgram(path, nullptr, error)) {
+      Debug(error + "\n");
+      return false;
+    }
+  }
   // A folder that can't be entered leaves the item to be looked for from here, as the menu
   // does with its own folder changes.
   if (!request.m_Directory.empty()) {
@@ -164,5 +177,12 @@ bool tLauncher::RestartMenu(const tRequest& request, const std::string& startFol
     Debug("No menu command to start\n");
     return false;
   }
-  return m_Starter.Start(tCommandLine(request.m_MenuCommand));
+  tCommandLine menu(request.m_MenuCommand);
+  if (m_pImage != nullptr) {
+    // The menu comes back on the image it ran on.
+    std::vector<std::string> words = menu.Words();
+    words.insert(words.begin() + 1, {"-C", m_pImage->ImagePath()});
+    menu = tCommandLine(std::move(words));
+  }
+  return m_Starter.Start(menu);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tImageStarter.h"
 #include "platform/tProgramStarter.h"
 #include "platform/tWindowFinder.h"
 
@@ -43,8 +44,11 @@ class tLauncher {
   // don't have the launcher's form.
   static std::optional<tRequest> Parse(const std::vector<std::string>& words, std::string& error);
 
-  // pWindows: the desktop's windows, not owned; null: no window is waited for.
-  tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows);
+  // pWindows: the desktop's windows, not owned; null: no window is waited for. pImage: the disc
+  // image the menu runs on, whose item is copied out before it starts, not owned; null for a
+  // disc folder.
+  tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows,
+            tImageStarter* pImage = nullptr);
 
   int Run(const tRequest& request);
 
@@ -57,4 +61,5 @@ class tLauncher {
 
   const tProgramStarter& m_Starter;
   tWindowFinder* m_pWindows;
+  tImageStarter* m_pImage;
 };
