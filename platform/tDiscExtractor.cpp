@@ -161,11 +161,7 @@ bool tDiscExtractor::ExtractFile(const tDiscImage::tEntry& file, const std::stri
     return false;
   }
   m_Bytes += file.m_Size;
-  struct stat imageInfo;
-  uint64_t imageBytes = ::stat(m_Image.Path().c_str(), &imageInfo) == 0
-                            ? static_cast<uint64_t>(imageInfo.st_size)
-                            : 0;
-  if (m_Bytes > imageBytes * kMostBytesPerImageByte) {
+  if (m_Bytes > m_Image.DataBytes() * kMostBytesPerImageByte) {
     error = file.m_Path + ": the image claims more data than it holds";
     return false;
   }

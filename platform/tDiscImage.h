@@ -44,6 +44,8 @@ class tDiscImage : public std::enable_shared_from_this<tDiscImage> {
   // The volume's name, trimmed; "disc" when it has none.
   const std::string& VolumeId() const { return m_VolumeId; }
   const tEntry& Root() const { return m_Root; }
+  // How many bytes of data the image holds (2048 a sector).
+  uint64_t DataBytes() const { return m_Sectors * 2048; }
 
   // The entries of a folder, without "." and ".."; null when the listing can't be read. Listings
   // are read once and kept.
