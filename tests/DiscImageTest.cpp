@@ -17,6 +17,7 @@
 #include "tests/DiscImageFixtures.h"
 #include "tests/KdtoolRunner.h"
 #include "tests/TestSupport.h"
+#include "tools/launch/tLauncher.h"
 
 namespace {
 
@@ -258,6 +259,30 @@ TEST_F(DiscImageTest, AProgramOfTheImageRunsFromItsFolderCopiedIntoTheCache) {
   EXPECT_FALSE(std::filesystem::exists(starter.CacheRoot() + "/_kd_data"));
   // A web address is no file of the disc.
   EXPECT_TRUE(again.PrepareDocument("http://www.example.com/", nullptr, error));
+  std::filesystem::current_path(before);
+}
+
+TEST_F(DiscImageTest, TheLauncherStartsTheItemFromTheCacheAndTheMenuAgainOnTheImage) {
+  tTempDir cache;
+  tScopedEnv home("XDG_CACHE_HOME", cache.Path().c_str());
+  std::string before = std::filesystem::current_path().string();
+  std::string image = *s_pFolder / "raw2.dat";
+  tImageStarter starter(tDiscFiles(image), "");
+  tProgramStarter programs("", starter.CacheFiles());
+  tLauncher launcher(programs, nullptr, &starter);
+  tLauncher::tRequest request;
+  request.m_Directory = "programma\\rekenen";
+  request.m_Name = "rekenen.exe";
+  request.m_Back = "..";
+  // The stand-in program notes its arguments: started as the menu, it tells how it was started.
+  request.m_MenuCommand = "\\programma\\rekenen\\rekenen.exe main";
+  EXPECT_EQ(launcher.Run(request), tLauncher::kDone);
+  std::string log = starter.CacheRoot() + "/programma/rekenen/rekenen.log";
+  std::string wanted = "Rekenmachine is gestart.\n-C\n" + image + "\nmain\n";
+  for (int wait = 0; wait < 100 && ReadFile(log) != wanted; ++wait) {
+    ::usleep(50 * 1000);
+  }
+  EXPECT_EQ(ReadFile(log), wanted);
   std::filesystem::current_path(before);
 }
 
