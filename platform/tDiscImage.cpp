@@ -26,7 +26,7 @@ constexpr unsigned char kSync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 // A cue sheet is a small text file.
 constexpr uint64_t kLargestCueSheet = 64 * 1024;
 // What a file over the image reads from it at a time.
-constexpr uint64_t kWindowSectors = 32;
+constexpr uint64_t kWindowSectors = 4;
 
 enum class tKind { kNone, kIso, kRaw, kCue };
 
@@ -253,6 +253,17 @@ class tDiscImage::tFileSource : public tFile::tSource {
     size_t done = 0;
     while (done < count) {
       uint64_t at = offset + done;
+      uint64_t whole = (count - done) / kSectorBytes * kSectorBytes;
+      if (!InWindow(at) && at % kSectorBytes == 0 && whole >= kWindowSectors * kSectorBytes) {
+        // A large read of whole sectors goes straight into the caller's buffer.
+        size_t read = m_pImage->Read(m_Sector, at, static_cast<char*>(buffer) + done,
+                                     static_cast<size_t>(whole));
+        done += read;
+        if (read < whole) {
+          break;
+        }
+        continue;
+      }
       if (!InWindow(at) && !Fill(at)) {
         break;
       }
@@ -450,6 +461,10 @@ size_t tDiscImage::Read(uint32_t sector, uint64_t offset, void* buffer, size_t c
     return 0;
   }
   sectors = std::min(sectors, m_Sectors - first);
+  if (skip == 0 && count % kSectorBytes == 0) {
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return static_cast<size_t>(m_pHandle->Read(first, sectors, static_cast<char*>(buffer)));
+  }
   std::vector<char> bytes(static_cast<size_t>(sectors * kSectorBytes));
   uint64_t read = 0;
   {
