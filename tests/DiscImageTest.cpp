@@ -300,6 +300,30 @@ void PutLe32(std::string& image, size_t at, uint32_t value) {
   }
 }
 
+TEST_F(DiscImageTest, AProgramWhoseFolderCantBeCopiedOutIsToldOfAndLeavesNoHalfFile) {
+  tTempDir run;
+  tScopedEnv home("XDG_CACHE_HOME", (run / "cache").c_str());
+  std::string before = std::filesystem::current_path().string();
+  std::string image = ReadFile(Plain()).value_or("");
+  size_t program = RecordOf(image, "REKENEN.;1");
+  ASSERT_NE(program, std::string::npos);
+  // The program claims more bytes than the image holds after it.
+  PutLe32(image, program + 10, static_cast<uint32_t>(image.size()));
+  WriteFile(run / "disc.iso", image);
+  tImageStarter starter(tDiscFiles(run / "disc.iso"), "");
+  std::string error;
+  EXPECT_FALSE(starter.PrepareProgram("\\programm\\rekenen\\rekenen.exe", nullptr, error));
+  EXPECT_EQ(error.rfind("Failed to copy \\programm\\rekenen\\rekenen.exe from the disc image " +
+                            run / "disc.iso",
+                        0),
+            0u)
+      << error;
+  std::string folder = starter.CacheRoot() + "/PROGRAMM/REKENEN";
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a half-written file was left";
+  std::filesystem::current_path(before);
+}
+
 TEST_F(DiscImageTest, DamagedImagesAreToldOfAndNeverBreakOutOfTheirFolder) {
   std::string plain = ReadFile(Plain()).value_or("");
   size_t main = RecordOf(plain, "MAIN.BMP;1");
