@@ -16,7 +16,9 @@
 #include "app/tMenuApp.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/sdl/tSdlPlatform.h"
+#include "platform/tDiscFiles.h"
 #include "platform/tEvent.h"
+#include "platform/tImageStarter.h"
 
 namespace {
 
@@ -283,9 +285,12 @@ int main(int argc, char** argv) {
           MakeHeadless(options, startFolder, discRoot, journal);
       return platform ? RunMenu(*platform, options) : kUsageError;
     }
+    // The launcher brings the menu back on the same image; a menu on a folder passes on none it
+    // may have been handed itself.
     if (discRoot != ".") {
-      // The launcher brings the menu back on the same image.
       ::setenv(tImageStarter::kImageVariable, discRoot.c_str(), 1);
+    } else {
+      ::unsetenv(tImageStarter::kImageVariable);
     }
     tSdlPlatform platform(discRoot, options.m_Settings);
     if (!platform.HasDisplay()) {
