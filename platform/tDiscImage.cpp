@@ -25,6 +25,8 @@ constexpr unsigned char kSync[12] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 // A cue sheet is a small text file.
 constexpr uint64_t kLargestCueSheet = 64 * 1024;
+// No disc's folder holds more records than this many bytes take; a larger one is damage.
+constexpr uint64_t kLargestFolder = 16 * 1024 * 1024;
 // What a file over the image reads from it at a time.
 constexpr uint64_t kWindowSectors = 4;
 
@@ -158,6 +160,35 @@ CdIo_t* OpenRawImage(const std::string& binPath, std::string& folder, std::strin
   }
   std::string ignoredBin;
   return OpenCueSheet(folder + "/image.cue", ignoredBin, error);
+}
+
+// Whether the directory records of one sector keep within their sector, their names and their
+// system use entries (Rock Ridge) within their records.
+bool AreSoundRecords(const unsigned char* sector) {
+  constexpr size_t kFixedPart = 33;
+  constexpr size_t kNameLength = 32;
+  constexpr size_t kSystemUseHeader = 4;
+  size_t at = 0;
+  while (at < kSectorBytes && sector[at] != 0) {
+    size_t length = sector[at];
+    size_t name = sector[at + kNameLength];
+    if (length < kFixedPart || at + length > kSectorBytes || kFixedPart + name > length) {
+      return false;
+    }
+    size_t use = kFixedPart + name + (name % 2 == 0 ? 1 : 0);
+    while (use + kSystemUseHeader <= length) {
+      size_t entry = sector[at + use + 2];
+      if (entry == 0) {
+        break;
+      }
+      if (entry < kSystemUseHeader || use + entry > length) {
+        return false;
+      }
+      use += entry;
+    }
+    at += length;
+  }
+  return true;
 }
 
 // The name as the menu looks for it: a plain ISO 9660 name loses its ";1" version and then a
@@ -407,6 +438,26 @@ bool tDiscImage::Contains(const tEntry& entry) const {
   return entry.m_Sector <= m_Sectors && sectors <= m_Sectors - entry.m_Sector;
 }
 
+// The reader takes a folder's records at their word; a record that reaches past its own end
+// would make it read past its buffers, so every record is looked at first.
+bool tDiscImage::HasSoundRecords(const tEntry& folder) const {
+  if (folder.m_Size > kLargestFolder) {
+    return false;
+  }
+  uint64_t sectors = (folder.m_Size + kSectorBytes - 1) / kSectorBytes;
+  std::vector<unsigned char> bytes(static_cast<size_t>(sectors * kSectorBytes));
+  if (m_pHandle->Read(folder.m_Sector, sectors, reinterpret_cast<char*>(bytes.data())) !=
+      bytes.size()) {
+    return false;
+  }
+  for (uint64_t i = 0; i < sectors; ++i) {
+    if (!AreSoundRecords(bytes.data() + i * kSectorBytes)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 const std::vector<tDiscImage::tEntry>* tDiscImage::List(const tEntry& folder) const {
   std::lock_guard<std::mutex> hold(m_Lock);
   auto known = m_Listings.find(folder.m_Path);
@@ -416,7 +467,7 @@ const std::vector<tDiscImage::tEntry>* tDiscImage::List(const tEntry& folder) co
   std::optional<std::vector<tEntry>>& listing = m_Listings[folder.m_Path];
   // A folder outside the image is never handed to the reader, which would take its size at
   // its word.
-  if (!folder.m_IsFolder || !Contains(folder)) {
+  if (!folder.m_IsFolder || !Contains(folder) || !HasSoundRecords(folder)) {
     return nullptr;
   }
   CdioList_t* entries = m_pHandle->ReadDir(folder.m_Path.c_str());

@@ -61,6 +61,8 @@ class tDiscImage : public std::enable_shared_from_this<tDiscImage> {
 
   tDiscImage() = default;
   bool Load(const std::string& readPath, std::string& error);
+  // Whether the folder's directory records are whole, checked before the reader reads them.
+  bool HasSoundRecords(const tEntry& folder) const;
   // Reads count bytes from offset of the sectors starting at sector; how many were read.
   size_t Read(uint32_t sector, uint64_t offset, void* buffer, size_t count) const;
 
