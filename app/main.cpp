@@ -22,6 +22,7 @@
 #include "platform/sdl/tSdlSignals.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tEvent.h"
+#include "platform/tImageStarter.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void PrintUsage(FILE* out) {
       "Runs the menu of the disc in the current folder (the one that holds _kd_data).\n"
       "  page-id               the page to start on, without the intro (default: the intro,\n"
       "                        then the page \"main\")\n"
-      "  -C, --disc DIR        the disc folder to run in\n"
+      "  -C, --disc DIR        the disc to run: its folder, or an image of it (an ISO 9660\n"
+      "                        image, a raw CD image or its .cue sheet)\n"
       "  --settings FILE       the settings store to use\n"
       "  --scale N             the window N times as large, each pixel a sharp N by N block\n"
       "                        (N: 1, 2, 3, 4, or auto for the largest that fits the screen)\n"
@@ -106,18 +108,19 @@ bool ReadScript(const std::string& path, std::string& text) {
   return true;
 }
 
-// Whether the current folder is a disc's: it holds the folder _kd_data, in any letter case.
-bool IsDiscFolder() {
-  std::optional<std::string> data = tDiscFiles(".").Resolve("_kd_data");
-  std::error_code ignored;
-  return data && std::filesystem::is_directory(*data, ignored);
+// Whether the disc (the current folder, or an image) holds the folder _kd_data, in any letter
+// case.
+bool IsDisc(const std::string& discRoot) {
+  return tDiscFiles(discRoot).IsFolder("_kd_data");
 }
 
 // The headless machine of the options; null (with the message printed) when the script is bad.
 std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tMenuOptions& options,
                                                 const std::string& startFolder,
+                                                const std::string& discRoot,
                                                 std::ostream* journal) {
   tHeadlessPlatform::tOptions machine;
+  machine.m_DiscRoot = discRoot;
   machine.m_SettingsPath = options.m_Settings;
   machine.m_NoSoundDevice = options.m_NoAudio;
   machine.m_ScreenSize = options.m_Screen;
@@ -180,26 +183,44 @@ int main(int argc, char** argv) {
     }
     journal = &journalFile;
   }
-  if (!options.m_Disc.empty() && ::chdir(options.m_Disc.c_str()) != 0) {
+  // A disc image is read where it lies; the menu runs in the folder it was started in.
+  std::string discRoot = ".";
+  if (tDiscFiles::IsImageFile(options.m_Disc)) {
+    discRoot = FromStart(options.m_Disc, startFolder);
+    std::string error = tDiscFiles(discRoot).ImageError();
+    if (!error.empty()) {
+      std::fprintf(stderr, "kaderon: the disc image %s can't be read: %s\n", options.m_Disc.c_str(),
+                   error.c_str());
+      return 1;
+    }
+  } else if (!options.m_Disc.empty() && ::chdir(options.m_Disc.c_str()) != 0) {
     Fail("can't run in the disc folder " + options.m_Disc + ": " + std::strerror(errno));
     return kUsageError;
   }
-  if (!IsDiscFolder()) {
+  if (!IsDisc(discRoot)) {
     // The commonest slip: the menu started in a folder that is no disc. Said once, not as the
     // many messages of a disc whose every file is missing.
     std::fprintf(stderr,
                  "kaderon: %s is no disc: it holds no _kd_data folder (-C DIR names the disc's "
                  "folder)\n",
-                 CurrentFolder().c_str());
+                 discRoot != "." ? discRoot.c_str() : CurrentFolder().c_str());
     return kUsageError;
   }
   try {
     if (options.m_Headless) {
-      std::unique_ptr<tHeadlessPlatform> platform = MakeHeadless(options, startFolder, journal);
+      std::unique_ptr<tHeadlessPlatform> platform =
+          MakeHeadless(options, startFolder, discRoot, journal);
       return platform ? RunMenu(*platform, options) : kUsageError;
     }
     tSdlSignals::Catch();
-    tSdlPlatform platform(".", options.m_Settings);
+    // The launcher brings the menu back on the same image; a menu on a folder passes on none it
+    // may have been handed itself.
+    if (discRoot != ".") {
+      ::setenv(tImageStarter::kImageVariable, discRoot.c_str(), 1);
+    } else {
+      ::unsetenv(tImageStarter::kImageVariable);
+    }
+    tSdlPlatform platform(discRoot, options.m_Settings);
     if (!platform.HasDisplay()) {
       std::fprintf(stderr,
                    "kaderon: no display to show the menu on (DISPLAY is not set, or no X server "

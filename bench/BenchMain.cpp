@@ -22,6 +22,10 @@ const tBenchGoal kGoals[] = {
      "growth from 1 to 10 MB, loading against its floor (1: both linear alike)",
      "BM_LoadCatalogue/1", "BM_CatalogueFloor/1"},
     {"BM_StartupToFirstFrame", nullptr, 30000.0, "start-up to the first frame within 30 ms"},
+    {"BM_StartupFromImage", "BM_StartupToFirstFrame", 1.5,
+     "start-up from a disc image within 1.5 times the same from its folder"},
+    {"BM_LoadBackgroundFromImage", "BM_LoadBackground", 1.5,
+     "the background from a disc image within 1.5 times the same from its folder"},
 };
 
 // The console's report, and each benchmark's time per iteration in microseconds (the least of

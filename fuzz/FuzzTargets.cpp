@@ -39,6 +39,7 @@
 #include "platform/tAviFile.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
+#include "platform/tDiscExtractor.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tFile.h"
 #include "platform/tProgramStarter.h"
@@ -804,8 +805,73 @@ void FuzzDiscFiles(const uint8_t* data, size_t size) {
   Disc().Clear();
 }
 
+namespace {
+
+// Most entries an input's folders are walked over, and most bytes read from its files.
+constexpr int kMostImageEntries = 4096;
+constexpr uint64_t kMostImageBytes = 4 * 1024 * 1024;
+
+void WalkImage(const tDiscImage& image, const tDiscImage::tEntry& folder, int depth, int& entries,
+               uint64_t& bytes) {
+  const std::vector<tDiscImage::tEntry>* listing = image.List(folder);
+  if (listing == nullptr || depth > 8) {
+    return;
+  }
+  for (const tDiscImage::tEntry& entry : *listing) {
+    if (++entries > kMostImageEntries) {
+      return;
+    }
+    // A name the reader hands out is one component, never a way out of a folder.
+    if (entry.m_Name.empty() || entry.m_Name == "." || entry.m_Name == ".." ||
+        entry.m_Name.find('/') != std::string::npos) {
+      Broken("an image's names are single components");
+    }
+    if (entry.m_IsFolder) {
+      WalkImage(image, entry, depth + 1, entries, bytes);
+    } else if (std::unique_ptr<tFile> file = image.OpenFile(entry)) {
+      char buffer[4096];
+      size_t read = 0;
+      while (bytes < kMostImageBytes && (read = file->Read(buffer, sizeof buffer)) > 0) {
+        bytes += read;
+      }
+    }
+  }
+}
+
+// Every file the extraction left lies below the folder it was given, and is no link.
+void CheckExtracted(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    if (entry.is_symlink(ignored)) {
+      Broken("an extraction writes no links");
+    }
+  }
+}
+
+}  // namespace
+
+void FuzzDiscImage(const uint8_t* data, size_t size) {
+  std::string path = Disc().Put(Disc().HostPath("disc.iso"), data, size);
+  tDiscFiles disc(path);
+  if (!disc.Image()) {
+    return;
+  }
+  const tDiscImage& image = *disc.Image();
+  int entries = 0;
+  uint64_t bytes = 0;
+  WalkImage(image, image.Root(), 0, entries, bytes);
+  std::string text;
+  disc.ReadAll("_kd_data\\pages.dat", text);
+  disc.IsFolder("_kd_data");
+  // The whole disc copied out, as starting a program at its root does.
+  std::string out = Disc().HostPath("cache");
+  std::string error;
+  tDiscExtractor(image).Extract(image.Root(), out, error);
+  CheckExtracted(out);
+}
+
 std::span<const tFuzzTarget> FuzzTargets() {
-  static constexpr std::array<tFuzzTarget, 12> kTargets = {{
+  static constexpr std::array<tFuzzTarget, 13> kTargets = {{
       {"bitmap", FuzzBitmap},
       {"wave", FuzzWave},
       {"avi", FuzzAvi},
@@ -818,6 +884,7 @@ std::span<const tFuzzTarget> FuzzTargets() {
       {"options", FuzzMenuOptions},
       {"restart", FuzzRestart},
       {"discfiles", FuzzDiscFiles},
+      {"image", FuzzDiscImage},
   }};
   return kTargets;
 }

@@ -46,6 +46,9 @@ void FuzzRestart(const uint8_t* data, size_t size);
 // files, FIFOs, symlinks (to files, to folders, outside the disc, to devices, in loops) and long
 // names. Only regular files open, nothing waits, and no lookup climbs above the disc's root.
 void FuzzDiscFiles(const uint8_t* data, size_t size);
+// A disc image (ISO 9660, raw CD sectors or a cue sheet): opened, every folder listed, every file
+// read, and the whole disc extracted into a private folder.
+void FuzzDiscImage(const uint8_t* data, size_t size);
 
 struct tFuzzTarget {
   // The target's name: its program is "fuzz-<name>", its seeds and regression inputs lie in

@@ -36,13 +36,8 @@ void tVideoPlayer::OpenVideo(tVideoOwner& owner, const std::string& aviPath,
 }
 
 bool tVideoPlayer::OpenDevice(const std::string& aviPath) {
-  std::optional<std::string> hostPath = m_Platform.Files().Resolve(aviPath);
-  if (!hostPath) {
-    m_Platform.MessageBox(kErrorCaption, std::strerror(ENOENT));
-    return false;
-  }
   auto device = std::make_unique<tAviFile>();
-  if (!device->Open(*hostPath)) {
+  if (!device->Open(m_Platform.Files(), aviPath)) {
     m_Platform.MessageBox(kErrorCaption, device->ErrorText());
     return false;
   }

@@ -224,7 +224,7 @@ bool tMainFrame::CanRun(const std::string& directory, const std::string& name, t
       if (!document && !CanStart(tLauncherCommand::Quoted(name), directory, name)) {
         return false;
       }
-      return CanStart(kLauncher, "", kLauncher);
+      return CanStart(tLauncherCommand::kLauncher, "", tLauncherCommand::kLauncher);
     case Close:
       return CanStart(name, directory, name);
     case Open:

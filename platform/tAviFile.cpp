@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
@@ -35,8 +36,23 @@ constexpr int kBytesPerSample = 2;
 constexpr AVPixelFormat kSurfaceFormat = AV_PIX_FMT_0RGB32;
 constexpr uint32_t kColourBits = 0x00FFFFFF;
 
+// What a file read through our own input (a video inside a disc image) leaves to free: the
+// library frees neither the input nor the file behind it.
+void FreeOwnInput(AVIOContext* input) {
+  if (input == nullptr) {
+    return;
+  }
+  delete static_cast<tFile*>(input->opaque);
+  av_freep(&input->buffer);
+  avio_context_free(&input);
+}
+
 struct tFormatCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+  void operator()(AVFormatContext* context) const {
+    AVIOContext* ownInput = (context->flags & AVFMT_FLAG_CUSTOM_IO) != 0 ? context->pb : nullptr;
+    avformat_close_input(&context);
+    FreeOwnInput(ownInput);
+  }
 };
 struct tCodecFreer {
   void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -69,10 +85,68 @@ void QuietLibrary() {
   std::call_once(s_Once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+constexpr int kOwnInputBufferBytes = 64 * 1024;
+
+int ReadOwnInput(void* opaque, uint8_t* buffer, int size) {
+  size_t read = static_cast<tFile*>(opaque)->Read(buffer, static_cast<size_t>(size));
+  return read == 0 ? AVERROR_EOF : static_cast<int>(read);
+}
+
+int64_t SeekOwnInput(void* opaque, int64_t offset, int whence) {
+  auto* file = static_cast<tFile*>(opaque);
+  if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE) {
+    return static_cast<int64_t>(file->Size());
+  }
+  if ((whence & ~AVSEEK_FORCE) != SEEK_SET || offset < 0) {
+    return AVERROR(EINVAL);
+  }
+  return file->Seek(static_cast<uint64_t>(offset)) ? offset : AVERROR(EIO);
+}
+
+// Opens the file that the opener hands out as AVI, through our own input.
+int OpenOwnInput(const tAviFile::tOpener& opener, bool readStreamInfo, tFormatPtr& format) {
+  std::unique_ptr<tFile> file = opener();
+  if (!file) {
+    return AVERROR(ENOENT);
+  }
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kOwnInputBufferBytes));
+  AVIOContext* input = buffer == nullptr
+                           ? nullptr
+                           : avio_alloc_context(buffer, kOwnInputBufferBytes, 0, file.get(),
+                                                ReadOwnInput, nullptr, SeekOwnInput);
+  AVFormatContext* context = input == nullptr ? nullptr : avformat_alloc_context();
+  if (context == nullptr) {
+    if (input == nullptr) {
+      av_free(buffer);
+    }
+    avio_context_free(&input);
+    return AVERROR(ENOMEM);
+  }
+  file.release();
+  context->pb = input;
+  context->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // Looking into the streams opens no decoder but those of the codecs a disc may use.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "codec_whitelist", tAviCodecs::DecoderNames().c_str(), 0);
+  int result = avformat_open_input(&context, nullptr, av_find_input_format("avi"), &options);
+  av_dict_free(&options);
+  if (result < 0) {
+    // The library has freed the context, never our input.
+    FreeOwnInput(input);
+    return result;
+  }
+  format.reset(context);
+  return readStreamInfo ? std::min(avformat_find_stream_info(context, nullptr), 0) : 0;
+}
+
 // Opens the file as AVI and as a plain file only: a name with a colon in it is not taken for a
 // network address, and a file dressed up as a playlist can't make us read other files.
-int OpenInput(const std::string& hostPath, bool readStreamInfo, tFormatPtr& format) {
+int OpenInput(const std::string& hostPath, const tAviFile::tOpener& opener, bool readStreamInfo,
+              tFormatPtr& format) {
   QuietLibrary();
+  if (opener) {
+    return OpenOwnInput(opener, readStreamInfo, format);
+  }
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   // Looking into the streams opens no decoder but those of the codecs a disc may use.
@@ -116,7 +190,7 @@ bool IsUsable(AVRational rate) {
 // rate; more than two channels are mixed down to two.
 class tSoundPass {
  public:
-  bool Open(const std::string& hostPath);
+  bool Open(const std::string& hostPath, const tAviFile::tOpener& opener);
   // Decodes the whole stream into m_Samples; false when nothing came of it.
   bool Run();
 
@@ -138,8 +212,8 @@ class tSoundPass {
   int m_Stream = -1;
 };
 
-bool tSoundPass::Open(const std::string& hostPath) {
-  if (!m_pPacket || !m_pFrame || OpenInput(hostPath, true, m_pFormat) < 0) {
+bool tSoundPass::Open(const std::string& hostPath, const tAviFile::tOpener& opener) {
+  if (!m_pPacket || !m_pFrame || OpenInput(hostPath, opener, true, m_pFormat) < 0) {
     return false;
   }
   const AVCodec* decoder = nullptr;
@@ -245,7 +319,7 @@ struct tAviFile::tDecoder {
 
   ~tDecoder() { sws_freeContext(m_pScaler); }
 
-  bool Rewind(const std::string& hostPath);
+  bool Rewind(const std::string& hostPath, const tOpener& opener);
   bool DecodeNext();
   bool FeedPacket();
   int64_t IndexOf(const AVFrame* frame);
@@ -255,12 +329,12 @@ struct tAviFile::tDecoder {
 
 // Starts again from the first frame: the file is opened anew, which also recovers from
 // whatever a broken stretch of data left behind.
-bool tAviFile::tDecoder::Rewind(const std::string& hostPath) {
+bool tAviFile::tDecoder::Rewind(const std::string& hostPath, const tOpener& opener) {
   m_pFormat.reset();
   avcodec_flush_buffers(m_pCodec.get());
   m_HasCurrent = m_HasNext = m_InputEnded = m_Ended = m_HasFirstTime = false;
   m_CurrentIndex = m_NextIndex = m_LastIndex = -1;
-  if (OpenInput(hostPath, false, m_pFormat) < 0 ||
+  if (OpenInput(hostPath, opener, false, m_pFormat) < 0 ||
       m_Stream >= static_cast<int>(m_pFormat->nb_streams)) {
     m_pFormat.reset();
     m_Ended = true;
@@ -386,6 +460,7 @@ bool tAviFile::IsOpen() const {
 void tAviFile::Close() {
   m_pDecoder.reset();
   m_HostPath.clear();
+  m_Opener = nullptr;
   m_Width = m_Height = 0;
   m_FrameCount = 0;
   m_RateNumerator = 0;
@@ -410,12 +485,36 @@ bool tAviFile::Open(const std::string& hostPath) {
     return Fail(errno != 0 ? ErrorString(AVERROR(errno)) : kNotAFile);
   }
   m_HostPath = hostPath;
+  return OpenNow();
+}
+
+bool tAviFile::Open(tOpener opener) {
+  Close();
+  m_Opener = std::move(opener);
+  return OpenNow();
+}
+
+bool tAviFile::Open(const tDiscFiles& files, const std::string& windowsPath) {
+  if (std::optional<std::string> hostPath = files.Resolve(windowsPath)) {
+    return Open(*hostPath);
+  }
+  if (files.Image() && files.CanOpen(windowsPath)) {
+    return Open([&files, windowsPath] { return files.Open(windowsPath); });
+  }
+  Close();
+  m_ErrorText = std::strerror(ENOENT);
+  return false;
+}
+
+bool tAviFile::OpenNow() {
+  m_ErrorText.clear();
+  m_CodecName.clear();
   m_pDecoder = std::make_unique<tDecoder>();
   tDecoder& decoder = *m_pDecoder;
   if (!decoder.m_pPacket || !decoder.m_pCurrent || !decoder.m_pNext) {
     return Fail(ErrorString(AVERROR(ENOMEM)));
   }
-  int result = OpenInput(hostPath, false, decoder.m_pFormat);
+  int result = OpenInput(m_HostPath, m_Opener, false, decoder.m_pFormat);
   if (result < 0) {
     return Fail(ErrorString(result));
   }
@@ -523,7 +622,7 @@ bool tAviFile::ReadFrame(uint32_t index, tSurface& frame) {
   tDecoder& decoder = *m_pDecoder;
   bool started = decoder.m_HasCurrent || decoder.m_HasNext || decoder.m_Ended;
   if (started && (!decoder.m_HasCurrent || index < decoder.m_CurrentIndex) &&
-      !decoder.Rewind(m_HostPath)) {
+      !decoder.Rewind(m_HostPath, m_Opener)) {
     return false;
   }
   return decoder.AdvanceTo(index) && decoder.Convert(frame, m_Width, m_Height);
@@ -533,7 +632,7 @@ bool tAviFile::ReadFrame(uint32_t index, tSurface& frame) {
 // can't be decoded is left out, and so is whatever follows damage in it.
 void tAviFile::DecodeSound() {
   tSoundPass pass;
-  if (!pass.Open(m_HostPath) || !pass.Run()) {
+  if (!pass.Open(m_HostPath, m_Opener) || !pass.Run()) {
     return;
   }
   m_Samples = std::move(pass.m_Samples);

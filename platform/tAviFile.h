@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/tDiscFiles.h"
+#include "platform/tFile.h"
 #include "platform/tSoundDevice.h"
 #include "platform/tSurface.h"
 
@@ -22,6 +25,13 @@ class tAviFile {
   // Opens the file at a host path, closing whatever was open. False, with ErrorText() saying
   // why, when it can't be played.
   bool Open(const std::string& hostPath);
+  // Hands out the file anew whenever it is read from its start; null when it can't be opened.
+  using tOpener = std::function<std::unique_ptr<tFile>()>;
+  // Opens the file that opener hands out (a video inside a disc image, read in place).
+  bool Open(tOpener opener);
+  // Opens the disc's file that the Windows path names, from a folder or read in place from an
+  // image; a file that isn't there fails with the system's text for a missing file.
+  bool Open(const tDiscFiles& files, const std::string& windowsPath);
   void Close();
   bool IsOpen() const;
   // Why the last Open failed; empty after a successful one.
@@ -54,12 +64,14 @@ class tAviFile {
  private:
   struct tDecoder;
 
+  bool OpenNow();
   bool Fail(const std::string& text);
   bool HasAllowedPicture();
   bool ReadStreamFacts();
   void DecodeSound();
 
   std::string m_HostPath;
+  tOpener m_Opener;
   std::string m_ErrorText;
   std::string m_CodecName;
   int32_t m_Width = 0;

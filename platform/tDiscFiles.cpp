@@ -124,6 +124,24 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
   return found;
 }
 
+// The entry of an image's folder that the component names, by the same rules as on a folder.
+const tDiscImage::tEntry* FindImageEntry(const std::vector<tDiscImage::tEntry>& folder,
+                                         const std::string& component) {
+  std::string utf8 = tCodePage::ToUtf8(component);
+  for (const tDiscImage::tEntry& entry : folder) {
+    if (entry.m_Name == component || entry.m_Name == utf8) {
+      return &entry;
+    }
+  }
+  std::u32string wanted = FoldedAnsi(component);
+  for (const tDiscImage::tEntry& entry : folder) {
+    if (Folded(DecodeHostName(entry.m_Name)) == wanted) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 tDiscFiles::tDiscFiles(std::string root) : m_Root(std::move(root)) {
@@ -133,9 +151,53 @@ tDiscFiles::tDiscFiles(std::string root) : m_Root(std::move(root)) {
   if (m_Root.empty()) {
     m_Root = ".";
   }
+  if (IsImageFile(m_Root)) {
+    m_pImage = tDiscImage::Open(m_Root, m_ImageError);
+    if (!m_pImage && m_ImageError.empty()) {
+      m_ImageError = "it can't be read";
+    }
+  }
+}
+
+bool tDiscFiles::IsImageFile(const std::string& root) {
+  struct stat info;
+  return ::stat(root.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         tDiscImage::LooksLikeImage(root);
+}
+
+std::vector<std::string> tDiscFiles::Components(std::string_view windowsPath) {
+  return SplitWindowsPath(windowsPath);
+}
+
+std::optional<tDiscImage::tEntry> tDiscFiles::FindInImage(std::string_view windowsPath) const {
+  if (!m_pImage) {
+    return std::nullopt;
+  }
+  const tDiscImage::tEntry* entry = &m_pImage->Root();
+  for (const std::string& component : SplitWindowsPath(windowsPath)) {
+    const std::vector<tDiscImage::tEntry>* folder = m_pImage->List(*entry);
+    entry = folder != nullptr ? FindImageEntry(*folder, component) : nullptr;
+    if (entry == nullptr) {
+      return std::nullopt;
+    }
+  }
+  return *entry;
+}
+
+bool tDiscFiles::IsFolder(std::string_view windowsPath) const {
+  if (OnImage()) {
+    std::optional<tDiscImage::tEntry> entry = FindInImage(windowsPath);
+    return entry && entry->m_IsFolder;
+  }
+  std::optional<std::string> host = Resolve(windowsPath);
+  struct stat info;
+  return host && ::stat(host->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::optional<std::string> tDiscFiles::Resolve(std::string_view windowsPath) const {
+  if (OnImage()) {
+    return std::nullopt;
+  }
   std::string path = m_Root;
   for (const std::string& component : SplitWindowsPath(windowsPath)) {
     std::optional<std::string> next = FindEntry(path, component);
@@ -148,6 +210,10 @@ std::optional<std::string> tDiscFiles::Resolve(std::string_view windowsPath) con
 }
 
 bool tDiscFiles::CanOpen(std::string_view windowsPath) const {
+  if (OnImage()) {
+    std::optional<tDiscImage::tEntry> entry = FindInImage(windowsPath);
+    return entry && !entry->m_IsFolder && m_pImage->Contains(*entry);
+  }
   return Open(windowsPath) != nullptr;
 }
 
@@ -168,6 +234,10 @@ bool tDiscFiles::ReadAll(std::string_view windowsPath, std::string& bytes, size_
 }
 
 std::unique_ptr<tFile> tDiscFiles::Open(std::string_view windowsPath) const {
+  if (OnImage()) {
+    std::optional<tDiscImage::tEntry> entry = FindInImage(windowsPath);
+    return entry ? m_pImage->OpenFile(*entry) : nullptr;
+  }
   std::optional<std::string> host = Resolve(windowsPath);
   return host ? tFile::OpenHost(*host) : nullptr;
 }

@@ -55,10 +55,20 @@ std::unique_ptr<tFile> tFile::FromBytes(const std::string& bytes) {
 }
 
 size_t tFile::Read(void* buffer, size_t count) {
+  if (m_pSource) {
+    size_t read = count == 0 ? 0 : m_pSource->ReadAt(m_Position, buffer, count);
+    m_Position += read;
+    return read;
+  }
   return count == 0 ? 0 : std::fread(buffer, 1, count, m_pFile);
 }
 
 bool tFile::Seek(uint64_t offset) {
+  if (m_pSource) {
+    // As with a host file, a place past the end reads nothing.
+    m_Position = offset;
+    return true;
+  }
   if (offset > static_cast<uint64_t>(std::numeric_limits<long>::max())) {
     return false;
   }
@@ -66,6 +76,9 @@ bool tFile::Seek(uint64_t offset) {
 }
 
 uint64_t tFile::Size() {
+  if (m_pSource) {
+    return m_pSource->Size();
+  }
   long here = std::ftell(m_pFile);
   std::fseek(m_pFile, 0, SEEK_END);
   long end = std::ftell(m_pFile);

@@ -9,7 +9,19 @@
 // readers of outside input can be fed without a file.
 class tFile {
  public:
+  // Where the bytes of a file come from when it is no host file of its own (a file inside a
+  // disc image, read in place).
+  class tSource {
+   public:
+    virtual ~tSource() = default;
+    // Reads up to count bytes from offset; how many were read (fewer at the end).
+    virtual size_t ReadAt(uint64_t offset, void* buffer, size_t count) = 0;
+    virtual uint64_t Size() const = 0;
+  };
+
   explicit tFile(FILE* file) : m_pFile(file) {}
+  explicit tFile(std::unique_ptr<tSource> source)
+      : m_pFile(nullptr), m_pSource(std::move(source)) {}
   ~tFile();
   tFile(const tFile&) = delete;
   tFile& operator=(const tFile&) = delete;
@@ -33,4 +45,6 @@ class tFile {
  private:
   FILE* m_pFile;
   std::string m_Bytes;  // what a file over memory reads
+  std::unique_ptr<tSource> m_pSource;
+  uint64_t m_Position = 0;  // where a file over a source reads next
 };

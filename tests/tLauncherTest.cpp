@@ -46,7 +46,7 @@ TEST(LauncherLimitsTest, AMenuThatCantComeBackIsSaidSo) {
   tScopedEnv path("PATH", disc.Path().c_str());
   tProgramStarter starter("");
   tMenuNeverGoes desktop;
-  tLauncher launcher(starter, &desktop, {50, 50, 50});
+  tLauncher launcher(starter, &desktop, nullptr, {50, 50, 50});
   std::string error;
   std::optional<tLauncher::tRequest> request =
       tLauncher::Parse({"0", "", "item.exe", "..", "menu.exe main"}, error);

@@ -195,9 +195,7 @@ int32_t tHeadlessPlatform::ShellOpen(const std::string& path) {
 }
 
 bool tHeadlessPlatform::SetCurrentDirectory(const std::string& windowsPath) {
-  std::optional<std::string> folder = m_Files.Resolve(windowsPath);
-  std::error_code ignored;
-  bool ok = folder && std::filesystem::is_directory(*folder, ignored);
+  bool ok = m_Files.IsFolder(windowsPath);
   Report(tEvent("chdir", {{"path", windowsPath}, {"ok", ok}}));
   return ok;
 }

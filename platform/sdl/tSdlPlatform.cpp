@@ -25,6 +25,8 @@ namespace {
 
 constexpr char kTraceVariable[] = "KADERON_TRACE";
 constexpr int kPrimaryDisplay = 0;
+// The caption of the menu's message boxes.
+constexpr char kCaption[] = "KaderonCD";
 
 // One effect as a line of text: its name, then name=value for each field.
 std::string DescribeEvent(const tEvent& event) {
@@ -51,9 +53,16 @@ std::string DescribeEvent(const tEvent& event) {
 
 tSdlPlatform::tSdlPlatform(std::string discRoot, const std::string& settingsPath)
     : m_Files(std::move(discRoot)),
-      m_Settings(settingsPath.empty() ? tRegStore::DefaultPath() : settingsPath) {}
+      m_Settings(settingsPath.empty() ? tRegStore::DefaultPath() : settingsPath) {
+  if (m_Files.Image()) {
+    m_ImageStarter.emplace(m_Files, tProgramStarter::RunningProgramFolder());
+  }
+}
 
 tSdlPlatform::~tSdlPlatform() {
+  if (m_pWaitCursor != nullptr) {
+    SDL_FreeCursor(m_pWaitCursor);
+  }
   if (m_VideoReady) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -224,16 +233,51 @@ void tSdlPlatform::Report(const tEvent& event) {
 }
 
 tProgramStarter tSdlPlatform::Starter() const {
+  if (m_ImageStarter) {
+    return tProgramStarter(tProgramStarter::RunningProgramFolder(), m_ImageStarter->CacheFiles());
+  }
   return tProgramStarter(tProgramStarter::RunningProgramFolder(), m_Files);
 }
 
+void tSdlPlatform::ShowBusy(bool busy) {
+  if (busy) {
+    if (m_pWaitCursor == nullptr) {
+      m_pWaitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    }
+    m_pCursorBefore = SDL_GetCursor();
+    SDL_SetCursor(m_pWaitCursor);
+  } else if (m_pCursorBefore != nullptr) {
+    SDL_SetCursor(m_pCursorBefore);
+  }
+}
+
 void tSdlPlatform::WinExec(const std::string& commandLine) {
+  std::string error;
+  if (m_ImageStarter &&
+      !m_ImageStarter->PrepareProgram(
+          tCommandLine(commandLine).Program(), [this](bool busy) { ShowBusy(busy); }, error)) {
+    MessageBox(kCaption, error);
+    return;
+  }
   // A program that can't be started is not the caller's concern; the starter has told the
   // debug output why.
   Starter().Start(tCommandLine(commandLine));
 }
 
 tStartCheck tSdlPlatform::CheckStart(const std::string& commandLine, const std::string& folder) {
+  if (m_ImageStarter) {
+    // On an image the program's folder is copied out first: what is checked is what will start.
+    std::string program = tCommandLine(commandLine).Program();
+    std::string path = folder.empty() || program.empty() ? program
+                       : folder.ends_with('\\')          ? folder + program
+                                                         : folder + "\\" + program;
+    std::string error;
+    if (!m_ImageStarter->PrepareProgram(
+            path, [this](bool busy) { ShowBusy(busy); }, error)) {
+      MessageBox(kCaption, error);
+      return tStartCheck::Missing;
+    }
+  }
   tProgramStarter starter = Starter();
   std::optional<std::string> hostFolder =
       folder.empty() ? std::nullopt : starter.ResolvePath(folder);
@@ -244,10 +288,19 @@ tStartCheck tSdlPlatform::CheckStart(const std::string& commandLine, const std::
 }
 
 int32_t tSdlPlatform::ShellOpen(const std::string& path) {
+  std::string error;
+  if (m_ImageStarter && !m_ImageStarter->PrepareDocument(
+                            path, [this](bool busy) { ShowBusy(busy); }, error)) {
+    MessageBox(kCaption, error);
+    return tShellOpen::kFileNotFound;
+  }
   tProgramStarter starter = Starter();
   return tShellOpen(starter).Open(path);
 }
 
 bool tSdlPlatform::SetCurrentDirectory(const std::string& windowsPath) {
+  if (m_ImageStarter) {
+    return m_ImageStarter->ChangeDirectory(windowsPath);
+  }
   return Starter().ChangeDirectory(windowsPath);
 }

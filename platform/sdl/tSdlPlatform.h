@@ -9,11 +9,13 @@
 #include "platform/sdl/tSteadyClock.h"
 #include "platform/sdl/tX11Pointer.h"
 #include "platform/tDiscFiles.h"
+#include "platform/tImageStarter.h"
 #include "platform/tPlatform.h"
 #include "platform/tProgramStarter.h"
 #include "platform/tRegStore.h"
 #include "platform/tScaling.h"
 
+struct SDL_Cursor;
 struct SDL_Window;
 class tSdlWindow;
 
@@ -82,7 +84,14 @@ class tSdlPlatform : public tPlatform {
   // What starts programs and opens documents for this machine.
   tProgramStarter Starter() const;
 
+  // Shows the busy pointer while busy.
+  void ShowBusy(bool busy);
+
   tDiscFiles m_Files;
+  // On a disc image: the copies that programs and documents are started from.
+  std::optional<tImageStarter> m_ImageStarter;
+  SDL_Cursor* m_pWaitCursor = nullptr;
+  SDL_Cursor* m_pCursorBefore = nullptr;
   tRegStore m_Settings;
   tSteadyClock m_Clock;
   bool m_VideoReady = false;

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/tDiscExtractor.h"
+#include "platform/tDiscFiles.h"
 #include "tests/BitmapFixtures.h"
 #include "tests/ProgramFixtures.h"
 #include "tests/ScenarioDisc.h"
@@ -660,6 +663,48 @@ TEST_F(MenuE2eTest, RunInLauncherModeClosesRunsTheProgramAndComesBack) {
   EXPECT_EQ(Hex(AwaitPixel(kPagePictureProbe, PaletteRgb(tScenarioDisc::kPagePictureIndex))),
             Hex(PaletteRgb(tScenarioDisc::kPagePictureIndex)));
   // The new copy's trace follows the old one's in the same output, which it inherits.
+  std::string page = std::string("event page id=\"") + kStartPage + "\"\n";
+  EXPECT_EQ(MenuLog(), page + "event exit code=0\n" + page);
+  ASSERT_TRUE(KeyToMenu("Escape"));
+  EXPECT_TRUE(AwaitNoMenuWindow());
+}
+
+TEST_F(MenuE2eTest, FromADiscImageTheLauncherRunsTheProgramFromTheCacheAndComesBackOnIt) {
+  ASSERT_NO_FATAL_FAILURE(StartDisplay());
+  m_Environment.push_back(
+      std::make_unique<tScopedEnv>("XDG_CACHE_HOME", (m_Dir / "cache").c_str()));
+  std::string image = m_Dir / "disc.iso";
+  std::string make = "genisoimage -quiet -J -R -V E2E_DISC -o '" + image + "' '" + m_Dir / "disc" +
+                     "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  tDiscFiles disc(image);
+  ASSERT_TRUE(disc.Image()) << disc.ImageError();
+  std::string cache = tDiscExtractor::CacheFolder(*disc.Image());
+  std::unique_ptr<tE2eProcess> menu = StartMenu({kStartPage}, image);
+  ASSERT_TRUE(AwaitMenu()) << MenuLog();
+  ASSERT_NO_FATAL_FAILURE(SelectItem(kLauncherRow));
+  ASSERT_TRUE(Click(tScenarioDisc::kRun.Probe()));
+
+  // The program's folder is copied out of the image, and the program runs there.
+  EXPECT_EQ(menu->WaitForExit(kExitPatience), 0) << MenuLog();
+  ASSERT_TRUE(AwaitFile(m_Dir / "launch.out")) << MenuLog();
+  EXPECT_EQ(AwaitFile(m_Dir / "launch.out"), FolderLine(cache + "/apps")) << MenuLog();
+
+  // The menu comes back, on the image and its page.
+  std::optional<tScreenWindow> again;
+  WaitUntil(
+      [&] {
+        std::vector<tScreenWindow> windows = MenuWindows();
+        if (windows.size() == 1) {
+          again = windows[0];
+        }
+        return again.has_value();
+      },
+      kWindowPatience);
+  ASSERT_TRUE(again) << "the menu did not come back\n" << MenuLog();
+  m_Window = *again;
+  EXPECT_EQ(Hex(AwaitPixel(kPagePictureProbe, PaletteRgb(tScenarioDisc::kPagePictureIndex))),
+            Hex(PaletteRgb(tScenarioDisc::kPagePictureIndex)));
   std::string page = std::string("event page id=\"") + kStartPage + "\"\n";
   EXPECT_EQ(MenuLog(), page + "event exit code=0\n" + page);
   ASSERT_TRUE(KeyToMenu("Escape"));

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/tDiscFiles.h"
+
 namespace {
 
 bool IsDriveLetter(std::string_view path) {
@@ -37,6 +39,15 @@ bool ReadsOtherwiseOnDisc(std::string_view path) {
 }  // namespace
 
 tDiscPath DiscPathOf(const std::string& file) {
+  // The first colon after which the part before it is an image file splits the two; a drive
+  // letter's colon comes too early to count.
+  for (size_t colon = file.find(':', 2); colon != std::string::npos;
+       colon = file.find(':', colon + 1)) {
+    std::string image = file.substr(0, colon);
+    if (tDiscFiles::IsImageFile(image)) {
+      return {image, file.substr(colon + 1)};
+    }
+  }
   if (!file.empty() && file[0] == '/') {
     return {"/", file};
   }

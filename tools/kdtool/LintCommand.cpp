@@ -106,9 +106,18 @@ void CheckCatalogue(tLintReport& report, tDiscFileCheck& files) {
 
 int LintDisc(const std::string& folder) {
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    std::fprintf(stderr, "kdtool: %s is no folder\n", folder.c_str());
+  bool image = tDiscFiles::IsImageFile(folder);
+  if (!image && !std::filesystem::is_directory(folder, error)) {
+    std::fprintf(stderr, "kdtool: %s is no folder and no disc image\n", folder.c_str());
     return kNoFolder;
+  }
+  if (image) {
+    std::string damage = tDiscFiles(folder).ImageError();
+    if (!damage.empty()) {
+      std::fprintf(stderr, "kdtool: the disc image %s can't be read: %s\n", folder.c_str(),
+                   damage.c_str());
+      return kNoFolder;
+    }
   }
   tLintReport report;
   tDiscFileCheck files(report, folder);

@@ -192,11 +192,7 @@ std::string SoundAsJson(const tSoundFacts& facts, const std::vector<std::string>
 // Opens the video as the menu's player does; the text its "avi error" box shows when it can't.
 std::optional<std::string> OpenVideo(const tPlatform& platform, const std::string& path,
                                      tAviFile& avi) {
-  std::optional<std::string> hostPath = platform.Files().Resolve(path);
-  if (!hostPath) {
-    return std::strerror(ENOENT);
-  }
-  if (!avi.Open(*hostPath)) {
+  if (!avi.Open(platform.Files(), path)) {
     return avi.ErrorText();
   }
   return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include "tools/kdtool/CatalogueCommands.h"
 #include "tools/kdtool/DemoCommand.h"
+#include "tools/kdtool/ImageCommands.h"
 #include "tools/kdtool/LintCommand.h"
 #include "tools/kdtool/MediaCommands.h"
 #include "tools/kdtool/PictureCommands.h"
@@ -67,6 +68,8 @@ struct tCommand {
   const char* m_Details;
   int (*m_Run)(const tInvocation& invocation);
   std::span<const tOption> m_Options = {};
+  // How many operands after the first m_OperandCount may be left out.
+  size_t m_OptionalOperands = 0;
 };
 
 constexpr tOption kRenderOptions[] = {
@@ -140,6 +143,8 @@ const tCommand kCommands[] = {
      "rate, block alignment, bits (block alignment x 8 / channels) and length in sample frames\n"
      "(0 for what could not be read); a refused file gives the message the menu logs, while the\n"
      "user's Errors.log is left as it was.\n"
+     "FILE may lie inside a disc image, named IMAGE:WINDOWS\\PATH (so for every command here that\n"
+     "takes a file of a disc).\n"
      "A video is opened as the menu's player opens one: its width, height, length in frames,\n"
      "frames per second and whether it has a sound track of its own (zeros when it can't be\n"
      "opened, with the text of the menu's \"avi error\" box).\n",
@@ -162,8 +167,9 @@ const tCommand kCommands[] = {
      "it is made by code, the same bytes every time. Each file is replaced whole or left as it\n"
      "was; other files in DIR are left alone. Exit status 1 when a file can't be written.\n",
      [](const tInvocation& invocation) { return WriteDemoDisc(invocation.m_Operands[0]); }},
-    {"", "lint", "DIR", 1, "check the disc in a folder as the menu will use it",
-     "Checks the disc in DIR as the menu will use it and prints one line per finding,\n"
+    {"", "lint", "DISC", 1, "check a disc (its folder or an image of it) as the menu will use it",
+     "Checks the disc DISC (its folder, or a disc image) as the menu will use it and prints one\n"
+     "line per finding,\n"
      "\"error: WHERE: WHAT\" or \"warning: WHERE: WHAT\". It reads the catalogue as the menu\n"
      "reads it (a plain twin _kd_data\\pages.txt left on the disc is an error) and tells the\n"
      "items before the first page, unknown keys, menu words it doesn't know, taken page ids,\n"
@@ -188,6 +194,32 @@ const tCommand kCommands[] = {
      "(--quiet: none); the last line tells where the site is and what it holds. Exit status 1\n"
      "when the site can't be written.\n",
      Site, kSiteOptions},
+    {"",
+     "ls",
+     "IMAGE [DIR]",
+     1,
+     "list a folder of a disc image",
+     "Lists the folder DIR (a Windows path, found as the menu finds one; default: the root) of\n"
+     "the disc image IMAGE, one entry a line: \"folder\" or \"file\", the size in bytes and\n"
+     "the name, separated by tabs. IMAGE is an ISO 9660 image, a raw CD image (MODE1/2352 or\n"
+     "MODE2/2352) or its .cue sheet, told by its content. Names are the Joliet ones where the\n"
+     "image has them, else the Rock Ridge ones, else the plain names without their \";1\".\n"
+     "Exit status 1 when DIR is no folder there, 2 when IMAGE can't be read.\n",
+     [](const tInvocation& invocation) {
+       const tOperands& operands = invocation.m_Operands;
+       return ListImage(operands[0], operands.size() > 1 ? operands[1] : "\\");
+     },
+     {},
+     1},
+    {"", "extract", "IMAGE PATH OUT", 3, "copy a file or folder out of a disc image",
+     "Copies the file or folder (with everything below it) at the Windows path PATH of the disc\n"
+     "image IMAGE to OUT. Each file is written whole or not at all; a file already at its\n"
+     "place with the same size is kept. Exit status 1 when PATH is not there or could not be\n"
+     "copied, 2 when IMAGE can't be read.\n",
+     [](const tInvocation& invocation) {
+       const tOperands& operands = invocation.m_Operands;
+       return ExtractFromImage(operands[0], operands[1], operands[2]);
+     }},
 };
 
 bool IsStandalone(const tCommand& command) {
@@ -439,7 +471,8 @@ int Run(const tArguments& arguments) {
   }
   invocation.m_Operands.assign(arguments.m_Words.begin() + commandWords, arguments.m_Words.end());
   size_t wanted = OperandCount(*scope.m_Command, invocation);
-  if (invocation.m_Operands.size() != wanted) {
+  size_t most = wanted + scope.m_Command->m_OptionalOperands;
+  if (invocation.m_Operands.size() < wanted || invocation.m_Operands.size() > most) {
     return UsageError(
         invocation.m_Operands.size() < wanted ? "arguments are missing" : "too many arguments",
         scope);

@@ -145,8 +145,7 @@ void tDiscFileCheck::Video(const std::string& where, const std::string& what,
     return;
   }
   tAviFile avi;
-  std::optional<std::string> hostPath = m_Platform.Files().Resolve(path);
-  if (hostPath && !avi.Open(*hostPath)) {
+  if (m_Platform.Files().CanOpen(path) && !avi.Open(m_Platform.Files(), path)) {
     m_Report.Error(where, Named(where, what, path) + MenuSays(avi.ErrorText()));
   }
   if (path.size() >= kEndingSize) {

@@ -2,9 +2,12 @@
 // menu again on the page it left.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/tImageStarter.h"
 #include "platform/tProgramStarter.h"
 #include "tools/launch/tDisplayWindowFinder.h"
 #include "tools/launch/tLauncher.h"
@@ -38,8 +41,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "launch: bad command line: %s\n%s", error.c_str(), kUsage);
     return tLauncher::kBadCommandLine;
   }
-  tProgramStarter starter(tProgramStarter::RunningProgramFolder());
+  // A menu on a disc image names the image; its items start from copies of their folders.
+  std::optional<tImageStarter> image;
+  const char* imagePath = std::getenv(tImageStarter::kImageVariable);
+  if (imagePath != nullptr && imagePath[0] != 0) {
+    tDiscFiles disc(imagePath);
+    if (disc.Image()) {
+      image.emplace(disc, tProgramStarter::RunningProgramFolder());
+    }
+  }
+  tProgramStarter starter(tProgramStarter::RunningProgramFolder(),
+                          image ? image->CacheFiles() : tDiscFiles("."));
   tDisplayWindowFinder desktop;
-  tLauncher launcher(starter, waitForWindows ? &desktop : nullptr);
+  tLauncher launcher(starter, waitForWindows ? &desktop : nullptr, image ? &*image : nullptr);
   return launcher.Run(*request);
 }

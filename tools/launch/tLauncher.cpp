@@ -99,8 +99,9 @@ std::optional<tLauncher::tRequest> tLauncher::Parse(const std::vector<std::strin
   return request;
 }
 
-tLauncher::tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows, const tWaits& waits)
-    : m_Starter(starter), m_pWindows(pWindows), m_Waits(waits) {}
+tLauncher::tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows, tImageStarter* pImage,
+                     const tWaits& waits)
+    : m_Starter(starter), m_pWindows(pWindows), m_pImage(pImage), m_Waits(waits) {}
 
 int tLauncher::Run(const tRequest& request) {
   std::string startFolder = CurrentFolder();
@@ -142,6 +143,19 @@ bool tLauncher::WaitForMenuToClose() {
 }
 
 bool tLauncher::StartItem(const tRequest& request) {
+  if (m_pImage != nullptr) {
+    // The item's folder of the image is copied out first; then it starts as from a folder.
+    std::string error;
+    m_pImage->FollowCurrentDirectory();
+    std::string path = request.m_Directory.empty() ? request.m_Name
+                       : request.m_Directory.ends_with('\\')
+                           ? request.m_Directory + request.m_Name
+                           : request.m_Directory + "\\" + request.m_Name;
+    if (!m_pImage->PrepareProgram(path, nullptr, error)) {
+      Debug(error + "\n");
+      return false;
+    }
+  }
   // A folder that can't be entered leaves the item to be looked for from here, as the menu
   // does with its own folder changes.
   if (!request.m_Directory.empty()) {
@@ -199,6 +213,10 @@ bool tLauncher::RestartMenu(const tRequest& request, const std::string& startFol
   if (!menuGone) {
     return NotBack("the menu's window was still open after " +
                    std::to_string(m_Waits.m_MenuWindowMs) + " ms");
+  }
+  if (m_pImage != nullptr) {
+    // The menu comes back on the image it ran on.
+    words.insert(words.begin() + 1, {"-C", m_pImage->ImagePath()});
   }
   if (!m_Starter.Start(tCommandLine(words))) {
     return NotBack("\"" + words.front() + "\" could not be started");

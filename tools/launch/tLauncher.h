@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tImageStarter.h"
 #include "platform/tProgramStarter.h"
 #include "platform/tWindowFinder.h"
 
@@ -61,8 +62,11 @@ class tLauncher {
   };
   static constexpr tWaits kWaits{kMenuWindowWaitMs, kTitleWindowAppearMs, kTitleWindowWaitMs};
 
-  // pWindows: the desktop's windows, not owned; null: no window is waited for.
-  tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows, const tWaits& waits = kWaits);
+  // pWindows: the desktop's windows, not owned; null: no window is waited for. pImage: the disc
+  // image the menu runs on, whose item is copied out before it starts, not owned; null for a
+  // disc folder.
+  tLauncher(const tProgramStarter& starter, tWindowFinder* pWindows,
+            tImageStarter* pImage = nullptr, const tWaits& waits = kWaits);
 
   int Run(const tRequest& request);
 
@@ -77,5 +81,6 @@ class tLauncher {
 
   const tProgramStarter& m_Starter;
   tWindowFinder* m_pWindows;
+  tImageStarter* m_pImage;
   tWaits m_Waits;
 };
