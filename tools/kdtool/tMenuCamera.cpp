@@ -139,7 +139,9 @@ tMenuShot tMenuCamera::ShootHere(const std::string& startPage, const std::string
   machine.m_NoSoundDevice = true;
   machine.m_Script = std::get<tScript>(std::move(parsed));
   tHeadlessPlatform platform(std::move(machine));
-  tMainFrame frame(platform, startPage);
+  // An empty id is no page at all: the intro plays, as when kaderon is given none.
+  tMainFrame frame(platform,
+                   startPage.empty() ? std::nullopt : std::optional<std::string>(startPage));
   try {
     if (frame.Create()) {
       platform.RunMessageLoop(*frame.Window());
