@@ -13,6 +13,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "tests/DiscImageFixtures.h"
 #include "tests/KdtoolRunner.h"
 #include "tests/RgbImage.h"
 #include "tests/TestSupport.h"
@@ -159,6 +160,46 @@ TEST_F(KdtoolSiteTest, RefusesWhatItCantWriteIntoAndLeavesItAsItWas) {
   EXPECT_EQ(forced.m_Err, "");
   EXPECT_EQ(ReadFile(folder / "full/keep.txt"), "kept");
   EXPECT_TRUE(fs::is_regular_file(folder / "full/index.html"));
+}
+
+TEST_F(KdtoolSiteTest, AnImageGivesTheSiteOfItsFolderUnderItsVolumeId) {
+  ASSERT_EQ(s_Site.m_Exit, 0) << s_Site.m_Err;
+  tTempDir work;
+  ASSERT_TRUE(MakeIsoImage(Disc(), work / "demo.iso", true));
+  const std::string kFiles = "https://example.org/disc/";
+  ASSERT_EQ(RunKdtool({"site", Disc(), work / "from-folder", "--quiet", "--files", kFiles}).m_Exit,
+            0);
+  tRun image =
+      RunKdtool({"site", work / "demo.iso", work / "from-image", "--quiet", "--files", kFiles});
+  ASSERT_EQ(image.m_Exit, 0) << image.m_Err;
+  // The disc's name, wherever it stands as a text of its own (the title, the heading, a link).
+  auto named = [](std::string text, const std::string& name) {
+    for (size_t at = text.find(name + "<"); at != std::string::npos;
+         at = text.find(name + "<", at)) {
+      text.replace(at, name.size(), "DISC");
+    }
+    return text;
+  };
+  size_t compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(work / "from-folder")) {
+    std::string relative = fs::relative(entry.path(), work / "from-folder").string();
+    // The video files carry a muxer's id of their own; their pictures and pages are compared.
+    if (!entry.is_regular_file() || relative.ends_with(".webm")) {
+      continue;
+    }
+    SCOPED_TRACE(relative);
+    std::optional<std::string> fromFolder = ReadFile(entry.path());
+    std::optional<std::string> fromImage = ReadFile(work / ("from-image/" + relative));
+    ASSERT_TRUE(fromFolder && fromImage);
+    if (relative.ends_with(".html")) {
+      EXPECT_NE(fromImage->find("KADERON_DEMO"), std::string::npos);
+      EXPECT_EQ(named(*fromImage, "KADERON_DEMO"), named(*fromFolder, "demo"));
+    } else {
+      EXPECT_TRUE(*fromImage == *fromFolder);
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 10u);
 }
 
 }  // namespace

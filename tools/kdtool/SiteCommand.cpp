@@ -26,8 +26,12 @@ int Fail(const std::string& message) {
   return kFailed;
 }
 
-// The name the disc goes by: its folder's name.
+// The name the disc goes by: an image's volume id, else its folder's (or file's) name.
 std::string DiscName(const std::filesystem::path& disc) {
+  tDiscFiles files(disc.string());
+  if (files.Image() && !files.Image()->VolumeId().empty()) {
+    return files.Image()->VolumeId();
+  }
   std::string name = disc.filename().string();
   return name.empty() ? disc.string() : name;
 }
@@ -88,8 +92,13 @@ std::optional<std::string> PrepareOut(const std::filesystem::path& out, bool for
 
 int WriteSite(const tSiteRequest& request) {
   std::error_code error;
-  if (!std::filesystem::is_directory(request.m_Disc, error)) {
-    return Fail(request.m_Disc + " is no disc folder");
+  if (tDiscFiles::IsImageFile(request.m_Disc)) {
+    std::string why = tDiscFiles(request.m_Disc).ImageError();
+    if (!why.empty()) {
+      return Fail("the disc image " + request.m_Disc + " can't be read: " + why);
+    }
+  } else if (!std::filesystem::is_directory(request.m_Disc, error)) {
+    return Fail(request.m_Disc + " is no disc folder nor disc image");
   }
   std::optional<std::string> filesBase = FilesBase(request.m_FilesUrl);
   if (!filesBase) {

@@ -182,17 +182,17 @@ const tCommand kCommands[] = {
      [](const tInvocation& invocation) { return LintDisc(invocation.m_Operands[0]); }},
     {"", "site", "DISC OUT [--files URL] [--force] [--quiet]", 2,
      "write a browsable copy of the disc's menu as a static web site",
-     "Writes into OUT a static web site of the disc in the folder DISC, drawn by the menu's own\n"
-     "engine: index.html shows the main page as the menu shows it after its intro, with the\n"
-     "disc's name and a list of every page; each catalogue page has a page of its own with the\n"
-     "menu's picture of it (rows, navigate button and logos lead where the menu leads) and its\n"
-     "items below: name, info text, picture, what run and install start, the menu mode, the\n"
-     "target page and a protected item's question (never its answer). Videos become WebM (VP9\n"
-     "and Opus) with a poster frame; the tune is an audio element that plays only when asked.\n"
-     "--files URL links run and install paths to the disc's files published under URL.\n"
-     "OUT must be empty or missing, unless --force is given. Progress goes to standard error\n"
-     "(--quiet: none); the last line tells where the site is and what it holds. Exit status 1\n"
-     "when the site can't be written.\n",
+     "Writes into OUT a static web site of the disc DISC (a folder or an image), drawn by the\n"
+     "menu's own engine: index.html shows the main page as the menu shows it after its intro,\n"
+     "with the disc's name (an image's volume id) and a list of every page; each catalogue page\n"
+     "has a page of its own with the menu's picture of it (rows, navigate button and logos lead\n"
+     "where the menu leads) and its items below: name, info text, picture, what run and install\n"
+     "start, the menu mode, the target page and a protected item's question (never its answer).\n"
+     "Videos become WebM (VP9 and Opus) with a poster frame; the tune is an audio element that\n"
+     "plays only when asked. --files URL links run and install paths to the disc's files\n"
+     "published under URL. OUT must be empty or missing, unless --force is given. Progress goes\n"
+     "to standard error (--quiet: none); the last line tells where the site is and what it\n"
+     "holds. Exit status 1 when the site can't be written.\n",
      Site, kSiteOptions},
     {"",
      "ls",

@@ -303,10 +303,11 @@ bool tSiteWriter::ConvertVideos() {
 }
 
 bool tSiteWriter::ConvertVideo(tVideo& video) {
-  std::optional<std::string> host = m_Platform.Files().Resolve(video.m_Avi);
+  const tDiscFiles& files = m_Platform.Files();
+  bool there = files.Image() ? files.CanOpen(video.m_Avi) : files.Resolve(video.m_Avi).has_value();
   tAviFile avi;
-  if (!host || !avi.Open(*host)) {
-    video.m_Error = host ? avi.ErrorText() : "the file is not on the disc";
+  if (!there || !avi.Open(files, video.m_Avi)) {
+    video.m_Error = there ? avi.ErrorText() : "the file is not on the disc";
     return true;
   }
   tSurface frame;
@@ -591,19 +592,40 @@ std::string tSiteWriter::ItemHtml(size_t page, size_t item) const {
   return html + "</dl>\n</li>\n";
 }
 
+std::optional<std::string> tSiteWriter::PublishedPath(const std::string& path) const {
+  const tDiscFiles& files = m_Platform.Files();
+  if (files.Image()) {
+    // The names as the image holds them, each component found as the menu finds it.
+    std::string prefix;
+    std::string published;
+    for (const std::string& component : tDiscFiles::Components(path)) {
+      prefix += (prefix.empty() ? "" : "\\") + component;
+      std::optional<tDiscImage::tEntry> entry = files.FindInImage(prefix);
+      if (!entry) {
+        return std::nullopt;
+      }
+      published += (published.empty() ? "" : "/") + entry->m_Name;
+    }
+    return published;
+  }
+  std::optional<std::string> host = files.Resolve(path);
+  if (!host) {
+    return std::nullopt;
+  }
+  std::filesystem::path root = std::filesystem::path(m_DiscRoot).lexically_normal();
+  return std::filesystem::path(*host).lexically_normal().lexically_relative(root).generic_string();
+}
+
 std::string tSiteWriter::FileLink(const std::string& path) const {
   if (m_FilesUrl.empty()) {
     return "";
   }
-  std::optional<std::string> host = m_Platform.Files().Resolve(path);
-  if (!host) {
+  std::optional<std::string> found = PublishedPath(path);
+  if (!found) {
     return " <span class=\"note\">(not on the disc)</span>";
   }
-  std::filesystem::path root = std::filesystem::path(m_DiscRoot).lexically_normal();
-  std::filesystem::path relative =
-      std::filesystem::path(*host).lexically_normal().lexically_relative(root);
-  std::string text = relative.generic_string();
-  if (relative.empty() || text == "." || text.rfind("..", 0) == 0) {
+  std::string text = *found;
+  if (text.empty() || text == "." || text.rfind("..", 0) == 0) {
     return " <span class=\"note\">(outside the disc)</span>";
   }
   return " <a href=\"" + tHtmlText::EscapeUtf8(m_FilesUrl + tHtmlText::UrlPath(text)) +

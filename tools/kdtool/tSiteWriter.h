@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ class tSiteWriter {
   std::string ItemHtml(size_t page, size_t item) const;
   std::string ActionHtml(const char* what, const std::string& path, tMenuMode mode) const;
   std::string FileLink(const std::string& path) const;
+  // Where the disc file the Windows path names lies below the disc's root, "/" between the
+  // names the disc gives its folders and the file; none when the disc has no such file.
+  std::optional<std::string> PublishedPath(const std::string& path) const;
   std::string VideoHtml(size_t video, const std::string& caption) const;
   std::string Messages(const std::vector<std::string>& messages) const;
 
