@@ -21,4 +21,8 @@ class tPage {
   std::string m_ButtonRun;
   std::string m_NavigationTarget;
   std::vector<std::unique_ptr<tPageItem>> m_Items;
+
+  // The ids of the pages a reader can go to from this one: the navigate button's target when
+  // the page has the button, then the items' targets, in file order.
+  std::vector<std::string> TargetIds() const;
 };

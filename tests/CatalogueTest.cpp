@@ -144,6 +144,31 @@ INSTANTIATE_TEST_SUITE_P(Lines, CatalogueReadTest, testing::ValuesIn(kReadCases)
                            return name;
                          });
 
+TEST(CataloguePageTest, TargetsAreTheNavigateButtonsAndTheItemsInFileOrder) {
+  const struct {
+    const char* m_Name;
+    const char* m_Text;
+    std::vector<std::string> m_Targets;
+  } cases[] = {
+      {"none", "##\npage_id = a\n#\nitem_name = x\n", {}},
+      {"button and items",
+       "##\npage_id = a\npage_button_navigate = nav.bmp\npage_navigation_target = main\n"
+       "#\nitem_name = x\nitem_target = games\n#\nitem_name = y\n#\nitem_target = Docs\n",
+       {"main", "games", "Docs"}},
+      {"a target without its button leads nowhere",
+       "##\npage_id = a\npage_navigation_target = main\n#\nitem_target = games\n",
+       {"games"}},
+      {"a button without a target", "##\npage_id = a\npage_button_navigate = nav.bmp\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    std::vector<std::unique_ptr<tPage>> pages;
+    ReadPages(c.m_Text, false, pages);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->TargetIds(), c.m_Targets);
+  }
+}
+
 TEST(CatalogueStoredFormTest, StoredBytesThatPlainTextCannotHold) {
   // Stored 0x1A (a plain 0xE5) ends the input; stored NUL (a plain 0xFF) cuts its line.
   std::string plain = "##\npage_id=a\xFFz\npage_info=x\xE5y\npage_image=never\n";

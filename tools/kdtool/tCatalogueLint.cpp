@@ -176,14 +176,8 @@ void tCatalogueLint::CheckTargets() {
 // when the page has the button.
 std::vector<size_t> tCatalogueLint::TargetsOf(size_t page) const {
   std::vector<size_t> targets;
-  const tPage& shown = *m_Pages[page];
-  if (!shown.m_ButtonNavigate.empty() && !shown.m_NavigationTarget.empty()) {
-    targets.push_back(Find(shown.m_NavigationTarget));
-  }
-  for (const std::unique_ptr<tPageItem>& item : shown.m_Items) {
-    if (!item->m_Target.empty()) {
-      targets.push_back(Find(item->m_Target));
-    }
+  for (const std::string& id : m_Pages[page]->TargetIds()) {
+    targets.push_back(Find(id));
   }
   return targets;
 }

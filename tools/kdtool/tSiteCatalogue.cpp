@@ -57,14 +57,8 @@ std::string tSiteCatalogue::ItemAnchor(size_t item) {
 
 std::vector<size_t> tSiteCatalogue::TargetsOf(size_t page) const {
   std::vector<size_t> targets;
-  const tPage& shown = *m_Pages[page];
-  if (!shown.m_ButtonNavigate.empty() && !shown.m_NavigationTarget.empty()) {
-    targets.push_back(Find(shown.m_NavigationTarget));
-  }
-  for (const std::unique_ptr<tPageItem>& item : shown.m_Items) {
-    if (!item->m_Target.empty()) {
-      targets.push_back(Find(item->m_Target));
-    }
+  for (const std::string& id : m_Pages[page]->TargetIds()) {
+    targets.push_back(Find(id));
   }
   return targets;
 }
