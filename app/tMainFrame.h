@@ -84,9 +84,11 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   void DrawInfoText(tSurface& surface);
   // Item actions: what an item's run or install path names is started by the end of its name.
   void StartItem(const std::string& directory, const std::string& name, tMenuMode mode);
-  // extra is handed to the launcher as the last argument, in the mode Launcher only.
-  void RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
+  // extra is handed to the launcher as the last argument, in the mode Launcher only. False when
+  // the program failed at once: the user has been told, and the menu stays as it was.
+  bool RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
                   const std::optional<std::string>& extra);
+  void ShowStartFailed(const std::string& program);
   void OpenWithShell(const std::string& directory, const std::string& name, tMenuMode mode);
   // The selected item's password question; a right answer sets m_Unlocked.
   void AskItemPassword();

@@ -44,6 +44,7 @@ constexpr char kNoInstallerText[] =
 // Why a program can't start, after its name.
 constexpr char kCantStartBefore[] = "Het programma \"";
 constexpr char kCantStartAfter[] = "\" kan niet gestart worden.\n";
+constexpr char kFailedText[] = "Wine kon het niet starten.";
 constexpr char kMissingText[] = "Het staat niet op deze CD en niet op deze computer.";
 constexpr char kNotProgramText[] = "Het is geen programma dat deze computer kan uitvoeren.";
 constexpr char kNeedsWineText[] =
@@ -146,6 +147,10 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
   if (kind == tItemKind::ScreenCam && !CanRun(directory, name, Launcher, true)) {
     return;
   }
+  // A program that failed at once, when started, leaves the menu as it was too.
+  if (kind == tItemKind::Program && !RunProgram(directory, name, mode, std::nullopt)) {
+    return;
+  }
   // On a one-item page the item stays selected; its picture comes back with the next repaint.
   bool single = m_ItemList.GetCount() == 1;
   if (!single) {
@@ -180,14 +185,13 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
       PlayVideoWithTune(JoinPath(directory, name));
       break;
     case tItemKind::Program:
-      RunProgram(directory, name, mode, std::nullopt);
+      // Started above, before the page let go of the item.
       break;
   }
 }
 
-void tMainFrame::RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
+bool tMainFrame::RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
                             const std::optional<std::string>& extra) {
-  // Whether the program started is never looked at: the menu closes all the same.
   switch (mode) {
     case Launcher: {
       // The launcher starts the item once the menu is gone, then brings the menu back on this
@@ -199,21 +203,37 @@ void tMainFrame::RunProgram(const std::string& directory, const std::string& nam
       m_ExitDirectory = ".";
       m_ExitCommand = tLauncherCommand::Build(directory, name, page, extra);
       m_pWindow->PostClose();
-      break;
+      return true;
     }
     case Close:
-      // The program is found in the current directory, so the item's folder becomes it.
+      // The program is found in the current directory, so the item's folder becomes it; the
+      // disc's root is it again when the program failed at once and the menu stays.
       if (!directory.empty()) {
         m_Platform.SetCurrentDirectory(directory);
       }
-      m_Platform.WinExec(name);
+      if (!m_Platform.WinExec(name)) {
+        if (!directory.empty()) {
+          m_Platform.SetCurrentDirectory("\\");
+        }
+        ShowStartFailed(name);
+        return false;
+      }
       m_pWindow->PostClose();
-      break;
+      return true;
     case Open:
       // No test for an empty directory: a bare name is then looked for in the disc's root.
-      m_Platform.WinExec(directory.ends_with('\\') ? directory + name : directory + "\\" + name);
-      break;
+      if (!m_Platform.WinExec(directory.ends_with('\\') ? directory + name
+                                                        : directory + "\\" + name)) {
+        ShowStartFailed(name);
+        return false;
+      }
+      return true;
   }
+  return true;
+}
+
+void tMainFrame::ShowStartFailed(const std::string& program) {
+  m_Platform.MessageBox(g_AppTitle, kCantStartBefore + program + kCantStartAfter + kFailedText);
 }
 
 bool tMainFrame::CanRun(const std::string& directory, const std::string& name, tMenuMode mode,

@@ -62,9 +62,10 @@ class tPlatform {
   // it (what it does shows for itself).
   virtual void Report(const tEvent& event) = 0;
 
-  // Starts the program that a Windows command line names, with its arguments, and returns at
-  // once; whether anything started is not told.
-  virtual void WinExec(const std::string& commandLine) = 0;
+  // Starts the program that a Windows command line names, with its arguments. Whether it
+  // started: false when nothing could be started, or when wine, handed a Windows or DOS program,
+  // failed at once (the call then returns only after a short grace time).
+  virtual bool WinExec(const std::string& commandLine) = 0;
   // Whether WinExec of the command line would start anything, looking for its program as if the
   // folder that the Windows path names were the current directory (empty, or no such folder:
   // the current directory as it is). Nothing is started.

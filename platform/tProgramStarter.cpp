@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -330,7 +331,16 @@ bool tProgramStarter::Start(const tCommandLine& commandLine) const {
   if (!process) {
     return false;
   }
-  ReapLater(*process);
+  if (plan->m_Path != FindOnPath(kWine)) {
+    ReapLater(*process);
+    return true;
+  }
+  std::optional<int> status = WaitAtMost(*process, kWineGraceMilliseconds);
+  if (status.value_or(0) != 0) {
+    Debug("wine could not start \"" + commandLine.Program() + "\": it ended with " +
+          std::to_string(*status) + "\n");
+    return false;
+  }
   return true;
 }
 
@@ -422,6 +432,26 @@ void tProgramStarter::ReapLater(pid_t process) {
     std::thread([process] { Wait(process); }).detach();
   } catch (const std::system_error& error) {
     Debug(std::string("No watcher for a started program: ") + error.what() + "\n");
+  }
+}
+
+std::optional<int> tProgramStarter::WaitAtMost(pid_t process, int milliseconds) {
+  constexpr auto kPoll = std::chrono::milliseconds(10);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (true) {
+    int status = 0;
+    pid_t ended = ::waitpid(process, &status, WNOHANG);
+    if (ended < 0 && errno != EINTR) {
+      return -1;
+    }
+    if (ended == process) {
+      return WIFSIGNALED(status) ? kSignalExitBase + WTERMSIG(status) : WEXITSTATUS(status);
+    }
+    if (std::chrono::steady_clock::now() >= end) {
+      ReapLater(process);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(kPoll);
   }
 }
 

@@ -49,8 +49,14 @@ class tProgramStarter {
 
   // What the command line would run now; none when nothing can be started for it.
   std::optional<tPlan> Plan(const tCommandLine& commandLine) const;
+  // How long a program handed to wine is watched after its start: wine ending in failure
+  // within this time could not start it.
+  static constexpr int kWineGraceMilliseconds = 1500;
+
   // Starts the program and doesn't wait for it (it is reaped when it ends). False, with a line on
-  // the debug output, when nothing could be started.
+  // the debug output, when nothing could be started. A Windows or DOS program is watched for
+  // kWineGraceMilliseconds: wine ending with a status other than 0, or killed, in that time is
+  // false too; one still running then, or ended with status 0, counts as started.
   bool Start(const tCommandLine& commandLine) const;
   // Starts the program and waits for it to end: its exit code (128 plus the signal's number when
   // a signal ended it); none, with a line on the debug output, when nothing could be started.
@@ -75,6 +81,9 @@ class tProgramStarter {
   // Waits for the process to end: its exit code, or 128 plus the signal's number; -1 when it is
   // no child of this program's.
   static int Wait(pid_t process);
+  // Waits at most the time for the process to end: its exit code as Wait tells it, or none
+  // when it still runs (it is then reaped when it ends).
+  static std::optional<int> WaitAtMost(pid_t process, int milliseconds);
 
  private:
   // Each of these sets why, when it is still Missing, to what kept the first file found from

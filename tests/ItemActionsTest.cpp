@@ -529,6 +529,7 @@ std::string CantStart(const std::string& program, const std::string& why) {
 const char kMissing[] = "Het staat niet op deze CD en niet op deze computer.";
 const char kNotProgram[] = "Het is geen programma dat deze computer kan uitvoeren.";
 const char kNeedsWine[] = "Het is een Windows-programma.\nU moet hiervoor 'wine' installeren.";
+const char kWineFailed[] = "Wine kon het niet starten.";
 const char kNeedsDosbox[] =
     "Het is een DOS-programma, dat wine met DOSBox start.\nU moet hiervoor 'wine' en 'dosbox' "
     "installeren.";
@@ -575,6 +576,21 @@ const tCantStartCase kCantStartCases[] = {
      "item_run=apps\\tool\\setup.exe\nitem_menu_r=close",
      "wine no\nprogram windows setup.exe\nwine yes\n",
      {"chdir apps\\tool true", "exec setup.exe"}},
+    // Wine is there but fails at once: the menu has gone back to the disc's root and stays.
+    {"wine failing at once, close",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=close",
+     "wine fails\nprogram windows apps\\tool\\setup.exe\n",
+     {"chdir apps\\tool true", "exec setup.exe", "nostart setup.exe wine-failed", "chdir \\ true",
+      CantStart("setup.exe", kWineFailed)}},
+    {"wine failing at once, open",
+     "item_run=apps\\tool\\old.com\nitem_menu_r=open",
+     "wine fails\nprogram dos apps\\tool\\old.com\n",
+     {"exec apps\\tool\\old.com", "nostart apps\\tool\\old.com wine-failed",
+      CantStart("old.com", kWineFailed)}},
+    {"wine failing does not touch native programs",
+     "item_run=apps\\tool\\setup.exe\nitem_menu_r=close",
+     "wine fails\nprogram native apps\\tool\\setup.exe\n",
+     {"chdir apps\\tool true", "exec setup.exe"}},
 };
 
 // A program that can't start is said so in a box; the menu stays on its page with the item still
@@ -614,6 +630,20 @@ TEST(ItemCantStartTest, TheDiscsOwnFilesAreJudgedByTheirHeaders) {
   EXPECT_EQ(Effects(lines, {"exec"}),
             std::vector<std::string>{
                 "exec Launch.exe 1000 \"apps\\tool\" \"game.exe\" .. \"kaderon.exe main\""});
+}
+
+// A Windows program on the disc is found in the item's folder once the menu has entered it.
+TEST(ItemCantStartTest, WineFailingAtOnceIsToldForTheDiscsOwnPrograms) {
+  tItemDisc disc(ItemLines("item_run=apps\\tool\\game.exe\nitem_menu_r=close"));
+  WriteWindowsProgram(disc / "apps/tool/GAME.EXE");
+  std::vector<std::string> lines = disc.Run("wine fails\n" + StartScript(kRunButton));
+  EXPECT_EQ(Effects(lines, kStartKinds),
+            (std::vector<std::string>{"chdir apps\\tool true", "exec game.exe",
+                                      "nostart game.exe wine-failed", "chdir \\ true",
+                                      CantStart("game.exe", kWineFailed), kStillOpen}));
+  lines = disc.Run("wine yes\n" + StartScript(kRunButton));
+  EXPECT_EQ(Effects(lines, kStartKinds),
+            (std::vector<std::string>{"chdir apps\\tool true", "exec game.exe"}));
 }
 
 // ---- The password question -----------------------------------------------------------------

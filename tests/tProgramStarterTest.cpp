@@ -287,6 +287,48 @@ TEST_F(ProgramStarterTest, StartDoesNotWaitAndLeavesNoZombie) {
   EXPECT_FALSE(std::filesystem::exists(proc));
 }
 
+struct tWineStartCase {
+  const char* m_Wine;  // the body of the wine on PATH
+  bool m_Started;
+};
+
+// A program handed to wine is watched for a moment: wine failing at once did not start it.
+TEST_F(ProgramStarterTest, WineFailingAtOnceIsNoStart) {
+  std::string ran = Path("ran");
+  const tWineStartCase kCases[] = {
+      {"exit 1\n", false},
+      {"exit 3\n", false},
+      {"kill -TERM $$\n", false},
+      {"exit 0\n", true},
+      // Still running when the watch ends.
+      {"/bin/sleep 2.5\n", true},
+      // Running for a moment, then ending in failure: a failure of the program, not wine's.
+      {"/bin/sleep 2.5\nexit 1\n", true},
+  };
+  WriteWindowsProgram(Path("disc/game.exe"));
+  WriteDosProgram(Path("disc/olddos.exe"));
+  WriteScript(Path("bin/dosbox"), "");
+  tScopedEnv path("PATH", Path("bin").c_str());
+  tProgramStarter starter(Path("own"));
+  for (const tWineStartCase& row : kCases) {
+    SCOPED_TRACE(row.m_Wine);
+    std::filesystem::remove(ran);
+    WriteScript(Path("bin/wine"), RecordArguments(ran) + row.m_Wine);
+    EXPECT_EQ(starter.Start(tCommandLine("game.exe -x")), row.m_Started);
+    EXPECT_EQ(RecordedWords(ran), Expand({"@disc/game.exe", "-x"}));
+    EXPECT_EQ(starter.Start(tCommandLine("olddos.exe")), row.m_Started);
+  }
+}
+
+// A native program is not watched: ending in failure at once is its own affair.
+TEST_F(ProgramStarterTest, NativeProgramsAreNotJudgedByTheirEnd) {
+  WriteScript(Path("disc/fails"), "exit 1\n");
+  WriteScript(Path("bin/wine"), "exit 1\n");
+  tScopedEnv path("PATH", Path("bin").c_str());
+  tProgramStarter starter(Path("own"));
+  EXPECT_TRUE(starter.Start(tCommandLine("fails")));
+}
+
 TEST_F(ProgramStarterTest, StartAndWaitGivesTheExitCode) {
   WriteScript(Path("disc/seven"), "exit 7\n");
   WriteScript(Path("disc/killed"), "kill -TERM $$\n");

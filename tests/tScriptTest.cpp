@@ -69,6 +69,10 @@ TEST(ScriptTest, EachCommandFormReadsAsItsCommand) {
       {"shell -1", Command(tKind::Shell, -1)},
       {"screenshot out/first page.png  ", Command(tKind::Screenshot, 0, {}, "out/first page.png")},
       {"close", Command(tKind::Close)},
+      {"wine no", Command(tKind::Wine, 0)},
+      {"wine YES", Command(tKind::Wine, 1)},
+      {"wine fails", Command(tKind::Wine, 2)},
+      {"dosbox yes", Command(tKind::Dosbox, 1)},
       {"  TICK\t3", Command(tKind::Tick, 3)},
       {"click 1 2\r", Command(tKind::Click, 0, {1, 2})},
   };
@@ -144,6 +148,8 @@ TEST(ScriptTest, TheFirstBadLineIsToldWithItsNumber) {
       {"screenshot", "line 1: screenshot needs a file name"},
       {"screenshot   \t", "line 1: screenshot needs a file name"},
       {"tick 3 # three", "line 1: unexpected \"#\" after tick"},
+      {"wine maybe", "line 1: wine wants yes, no or fails, not \"maybe\""},
+      {"dosbox fails", "line 1: dosbox wants yes or no, not \"fails\""},
   };
   for (const tBadScriptCase& row : kCases) {
     tScript::tParsed parsed = tScript::Parse(row.m_Text);

@@ -49,6 +49,12 @@ const char* ReasonName(tStartCheck check) {
   return "ready";
 }
 
+// The program's path as it is found from the folder (a Windows path; empty: as it is).
+std::string JoinedProgram(const std::string& program, const std::string& folder) {
+  bool bare = program.find_first_of("\\/:") == std::string::npos;
+  return folder.empty() || !bare ? program : folder + "\\" + program;
+}
+
 std::string HexColor(tColorRef color) {
   char text[kHexColorSize];
   std::snprintf(text, sizeof text, "#%02X%02X%02X", RedOf(color), GreenOf(color), BlueOf(color));
@@ -148,16 +154,23 @@ void tHeadlessPlatform::SetDialogColors(tColorRef background, tColorRef text) {
   m_DialogColors.emplace(background, text);
 }
 
-void tHeadlessPlatform::WinExec(const std::string& commandLine) {
+bool tHeadlessPlatform::WinExec(const std::string& commandLine) {
   Report(tEvent("exec", {{"command", commandLine}}));
+  std::string program = tCommandLine(commandLine).Program();
+  std::optional<tProgramKind> kind =
+      KindOfProgram(program, JoinedProgram(program, m_CurrentFolder));
+  bool throughWine = kind == tProgramKind::Windows || kind == tProgramKind::Dos;
+  if (throughWine && m_Options.m_HasWine && m_Options.m_WineFails) {
+    Report(tEvent("nostart", {{"command", commandLine}, {"reason", "wine-failed"}}));
+    return false;
+  }
+  return true;
 }
 
 tStartCheck tHeadlessPlatform::CheckStart(const std::string& commandLine,
                                           const std::string& folder) {
   std::string program = tCommandLine(commandLine).Program();
-  bool bare = program.find_first_of("\\/:") == std::string::npos;
-  std::string joined = folder.empty() || !bare ? program : folder + "\\" + program;
-  tStartCheck check = CheckProgram(program, joined);
+  tStartCheck check = CheckProgram(program, JoinedProgram(program, folder));
   if (check != tStartCheck::Ready) {
     Report(tEvent("nostart", {{"command", commandLine}, {"reason", ReasonName(check)}}));
   }
@@ -166,27 +179,45 @@ tStartCheck tHeadlessPlatform::CheckStart(const std::string& commandLine,
 
 tStartCheck tHeadlessPlatform::CheckProgram(const std::string& program,
                                             const std::string& joined) const {
-  using tProgram = tScriptCommand::tVirtualProgram;
+  const tToldProgram* told = TellsOf(program, joined);
+  if (told != nullptr && told->second == tScriptCommand::kMissing) {
+    return tStartCheck::Missing;
+  }
+  std::optional<tProgramKind> kind = KindOfProgram(program, joined);
+  if (!kind) {
+    return tStartCheck::Ready;
+  }
+  return CheckProgramKind(*kind, m_Options.m_HasWine, m_Options.m_HasDosbox);
+}
+
+const tHeadlessPlatform::tToldProgram* tHeadlessPlatform::TellsOf(const std::string& program,
+                                                                  const std::string& joined) const {
   const auto& programs = m_Options.m_Programs;
   for (auto told = programs.rbegin(); told != programs.rend(); ++told) {
     std::string key = ProgramKey(told->first);
-    if (key != ProgramKey(program) && key != ProgramKey(joined)) {
-      continue;
+    if (key == ProgramKey(program) || key == ProgramKey(joined)) {
+      return &*told;
     }
+  }
+  return nullptr;
+}
+
+std::optional<tProgramKind> tHeadlessPlatform::KindOfProgram(const std::string& program,
+                                                             const std::string& joined) const {
+  if (const tToldProgram* told = TellsOf(program, joined)) {
     static constexpr tProgramKind kKinds[] = {tProgramKind::Native, tProgramKind::Windows,
                                               tProgramKind::Dos, tProgramKind::Other};
-    if (told->second == tProgram::kMissing) {
-      return tStartCheck::Missing;
+    if (told->second == tScriptCommand::kMissing) {
+      return std::nullopt;
     }
-    return CheckProgramKind(kKinds[told->second], m_Options.m_HasWine, m_Options.m_HasDosbox);
+    return kKinds[told->second];
   }
   std::optional<std::string> file = m_Files.Resolve(joined);
   std::error_code ignored;
   if (file && std::filesystem::is_regular_file(*file, ignored)) {
-    return CheckProgramKind(tProgramStarter::KindOfFile(*file), m_Options.m_HasWine,
-                            m_Options.m_HasDosbox);
+    return tProgramStarter::KindOfFile(*file);
   }
-  return tStartCheck::Ready;
+  return std::nullopt;
 }
 
 int32_t tHeadlessPlatform::ShellOpen(const std::string& path) {
@@ -197,6 +228,10 @@ int32_t tHeadlessPlatform::ShellOpen(const std::string& path) {
 bool tHeadlessPlatform::SetCurrentDirectory(const std::string& windowsPath) {
   bool ok = m_Files.IsFolder(windowsPath);
   Report(tEvent("chdir", {{"path", windowsPath}, {"ok", ok}}));
+  if (ok) {
+    bool root = windowsPath == "." || windowsPath == "\\";
+    m_CurrentFolder = root ? std::string() : windowsPath;
+  }
   return ok;
 }
 
@@ -269,6 +304,7 @@ void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& comm
       break;
     case tKind::Wine:
       m_Options.m_HasWine = command.m_Number != 0;
+      m_Options.m_WineFails = command.m_Number == 2;
       return;
     case tKind::Dosbox:
       m_Options.m_HasDosbox = command.m_Number != 0;

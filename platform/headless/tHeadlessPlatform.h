@@ -48,6 +48,8 @@ class tHeadlessPlatform : public tPlatform {
     // not told is judged by its file when the disc has one, and is otherwise one of the
     // machine's own programs, which start.
     bool m_HasWine = true;
+    // Wine is there but ends in failure at once: a Windows or DOS program started fails.
+    bool m_WineFails = false;
     bool m_HasDosbox = true;
     std::vector<std::pair<std::string, tScriptCommand::tVirtualProgram>> m_Programs;
     // What happens while the message loop runs.
@@ -105,7 +107,7 @@ class tHeadlessPlatform : public tPlatform {
   void Report(const tEvent& event) override { m_Journal.Write(event); }
   // Nothing is started or entered: each is told to the journal. A folder counts as there when it
   // is found on the disc; the real current directory never changes.
-  void WinExec(const std::string& commandLine) override;
+  bool WinExec(const std::string& commandLine) override;
   // By the machine's programs of the options and the script; a program that can't start is told
   // to the journal with why.
   tStartCheck CheckStart(const std::string& commandLine, const std::string& folder) override;
@@ -154,10 +156,19 @@ class tHeadlessPlatform : public tPlatform {
   void Screenshot(const tHeadlessWindow& window, const std::string& path);
   std::string DialogColorsName() const;
   // What the machine knows of the program, by the names it may have been told by.
+  using tToldProgram = std::pair<std::string, tScriptCommand::tVirtualProgram>;
   tStartCheck CheckProgram(const std::string& program, const std::string& joined) const;
+  // The last that the script told of the program; none when it told nothing.
+  const tToldProgram* TellsOf(const std::string& program, const std::string& joined) const;
+  // What the program holds, as told by the script or by its file on the disc; none for one of
+  // the machine's own programs or one that is not there.
+  std::optional<tProgramKind> KindOfProgram(const std::string& program,
+                                            const std::string& joined) const;
 
   tOptions m_Options;
   tDiscFiles m_Files;
+  // The Windows path of the current directory as last set; empty: the disc's root.
+  std::string m_CurrentFolder;
   tVirtualClock m_Clock;
   tJournal m_Journal;
   tRegStore m_Store;

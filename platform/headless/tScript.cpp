@@ -155,8 +155,9 @@ class tLineParser {
       case tKind::Close:
         return Count(0, "");
       case tKind::Wine:
+        return YesNo(true);
       case tKind::Dosbox:
-        return YesNo();
+        return YesNo(false);
       case tKind::Program:
         return Program();
     }
@@ -174,13 +175,18 @@ class tLineParser {
     return std::nullopt;
   }
 
-  std::optional<std::string> YesNo() {
-    if (std::optional<std::string> error = Count(1, "yes or no")) {
+  // orFails: "fails" is a third answer, told as 2.
+  std::optional<std::string> YesNo(bool orFails) {
+    if (std::optional<std::string> error = Count(1, orFails ? "yes, no or fails" : "yes or no")) {
       return error;
     }
     std::string word = Lower(m_Words[0]);
+    if (orFails && word == "fails") {
+      return Fill(2);
+    }
     if (word != "yes" && word != "no") {
-      return m_Name + " wants yes or no, not \"" + std::string(m_Words[0]) + "\"";
+      return m_Name + (orFails ? " wants yes, no or fails, not \"" : " wants yes or no, not \"") +
+             std::string(m_Words[0]) + "\"";
     }
     return Fill(word == "yes" ? 1 : 0);
   }

@@ -34,7 +34,8 @@ struct tScriptCommand {
     Screenshot,
     // The desktop's close command.
     Close,
-    // Whether wine (m_Number 1) or not (0) is installed on the machine from now on.
+    // Whether wine (m_Number 1) or not (0) is installed on the machine from now on; 2: it is
+    // installed but fails at once whenever it is handed a program.
     Wine,
     // The same for dosbox.
     Dosbox,
@@ -74,6 +75,7 @@ struct tScriptCommand {
 //   screenshot FILE   the rest of the line, blanks at its ends left out
 //   close
 //   wine yes|no, dosbox yes|no              whether the machine has them installed
+//   wine fails        wine is installed but ends in failure at once for every program
 //   program KIND NAME  the machine's program NAME (the rest of the line) holds KIND: native,
 //                     windows, dos, other (nothing that runs) or missing (it is not there)
 // Command and key names may be written in any letter case.

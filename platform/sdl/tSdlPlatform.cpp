@@ -251,17 +251,16 @@ void tSdlPlatform::ShowBusy(bool busy) {
   }
 }
 
-void tSdlPlatform::WinExec(const std::string& commandLine) {
+bool tSdlPlatform::WinExec(const std::string& commandLine) {
   std::string error;
   if (m_ImageStarter &&
       !m_ImageStarter->PrepareProgram(
           tCommandLine(commandLine).Program(), [this](bool busy) { ShowBusy(busy); }, error)) {
     MessageBox(kCaption, error);
-    return;
+    return false;
   }
-  // A program that can't be started is not the caller's concern; the starter has told the
-  // debug output why.
-  Starter().Start(tCommandLine(commandLine));
+  // The starter has told the debug output why when nothing started.
+  return Starter().Start(tCommandLine(commandLine));
 }
 
 tStartCheck tSdlPlatform::CheckStart(const std::string& commandLine, const std::string& folder) {

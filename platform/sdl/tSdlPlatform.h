@@ -60,7 +60,7 @@ class tSdlPlatform : public tPlatform {
   void Report(const tEvent& event) override;
   // Programs are looked for in this program's own folder first, then the current directory,
   // then PATH; paths from the disc's root are found on the disc.
-  void WinExec(const std::string& commandLine) override;
+  bool WinExec(const std::string& commandLine) override;
   tStartCheck CheckStart(const std::string& commandLine, const std::string& folder) override;
   // Through the desktop's xdg-open.
   int32_t ShellOpen(const std::string& path) override;
