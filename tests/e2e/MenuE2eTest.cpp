@@ -251,6 +251,30 @@ class MenuE2eTest : public testing::Test {
   std::string Settings() const { return m_Dir / "settings.reg"; }
   std::string MenuLog() const { return ReadFile(m_Dir / "menu.log").value_or(""); }
 
+  // The menu a launcher started again shows the page the first copy left, without the intro,
+  // and its trace follows the first copy's in the same output, which it inherits; then it ends.
+  // The first copy has ended, and its window with it: a menu window now is the new copy's.
+  void ComesBackOnItsPage() {
+    std::optional<tScreenWindow> again;
+    WaitUntil(
+        [&] {
+          std::vector<tScreenWindow> windows = MenuWindows();
+          if (windows.size() == 1) {
+            again = windows[0];
+          }
+          return again.has_value();
+        },
+        kWindowPatience);
+    ASSERT_TRUE(again) << "the menu did not come back\n" << MenuLog();
+    m_Window = *again;
+    EXPECT_EQ(Hex(AwaitPixel(kPagePictureProbe, PaletteRgb(tScenarioDisc::kPagePictureIndex))),
+              Hex(PaletteRgb(tScenarioDisc::kPagePictureIndex)));
+    std::string page = std::string("event page id=\"") + kStartPage + "\"\n";
+    EXPECT_EQ(MenuLog(), page + "event exit code=0\n" + page);
+    ASSERT_TRUE(KeyToMenu("Escape"));
+    EXPECT_TRUE(AwaitNoMenuWindow());
+  }
+
   // The mapped windows titled like the menu and as large as it.
   std::vector<tScreenWindow> MenuWindows() {
     std::vector<tScreenWindow> found;
@@ -648,25 +672,7 @@ TEST_F(MenuE2eTest, RunInLauncherModeClosesRunsTheProgramAndComesBack) {
 
   // Then the menu comes back on the page it left, without the intro. The first copy has ended,
   // and its window with it: a menu window now is the new copy's.
-  std::optional<tScreenWindow> again;
-  WaitUntil(
-      [&] {
-        std::vector<tScreenWindow> windows = MenuWindows();
-        if (windows.size() == 1) {
-          again = windows[0];
-        }
-        return again.has_value();
-      },
-      kWindowPatience);
-  ASSERT_TRUE(again) << "the menu did not come back\n" << MenuLog();
-  m_Window = *again;
-  EXPECT_EQ(Hex(AwaitPixel(kPagePictureProbe, PaletteRgb(tScenarioDisc::kPagePictureIndex))),
-            Hex(PaletteRgb(tScenarioDisc::kPagePictureIndex)));
-  // The new copy's trace follows the old one's in the same output, which it inherits.
-  std::string page = std::string("event page id=\"") + kStartPage + "\"\n";
-  EXPECT_EQ(MenuLog(), page + "event exit code=0\n" + page);
-  ASSERT_TRUE(KeyToMenu("Escape"));
-  EXPECT_TRUE(AwaitNoMenuWindow());
+  ASSERT_NO_FATAL_FAILURE(ComesBackOnItsPage());
 }
 
 TEST_F(MenuE2eTest, FromADiscImageTheLauncherRunsTheProgramFromTheCacheAndComesBackOnIt) {
@@ -691,24 +697,7 @@ TEST_F(MenuE2eTest, FromADiscImageTheLauncherRunsTheProgramFromTheCacheAndComesB
   EXPECT_EQ(AwaitFile(m_Dir / "launch.out"), FolderLine(cache + "/apps")) << MenuLog();
 
   // The menu comes back, on the image and its page.
-  std::optional<tScreenWindow> again;
-  WaitUntil(
-      [&] {
-        std::vector<tScreenWindow> windows = MenuWindows();
-        if (windows.size() == 1) {
-          again = windows[0];
-        }
-        return again.has_value();
-      },
-      kWindowPatience);
-  ASSERT_TRUE(again) << "the menu did not come back\n" << MenuLog();
-  m_Window = *again;
-  EXPECT_EQ(Hex(AwaitPixel(kPagePictureProbe, PaletteRgb(tScenarioDisc::kPagePictureIndex))),
-            Hex(PaletteRgb(tScenarioDisc::kPagePictureIndex)));
-  std::string page = std::string("event page id=\"") + kStartPage + "\"\n";
-  EXPECT_EQ(MenuLog(), page + "event exit code=0\n" + page);
-  ASSERT_TRUE(KeyToMenu("Escape"));
-  EXPECT_TRUE(AwaitNoMenuWindow());
+  ASSERT_NO_FATAL_FAILURE(ComesBackOnItsPage());
 }
 
 // --- the password question ---
