@@ -22,4 +22,11 @@ struct tPageItem {
   std::string m_Password;
   tMenuMode m_MenuRun = Launcher;
   tMenuMode m_MenuInstall = Launcher;
+
+  // The question of m_Password: what stands before its first colon, blanks around it dropped;
+  // empty without a colon.
+  std::string PasswordQuestion() const;
+  // The answer of m_Password: what stands after its last colon (the whole value without one),
+  // blanks around it dropped.
+  std::string PasswordAnswer() const;
 };

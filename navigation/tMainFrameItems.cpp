@@ -59,8 +59,6 @@ constexpr char kNeedsDosboxText[] =
 // The shell's results up to this one are failures.
 constexpr int32_t kLastShellFailure = 32;
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
 tItemKind KindOf(std::string_view name) {
   for (const tEnding& ending : kEndings) {
     if (name.ends_with(ending.m_Text)) {
@@ -112,14 +110,6 @@ const char* ReasonText(tStartCheck check) {
       return kNeedsDosboxText;
   }
   return kMissingText;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 }  // namespace
@@ -288,16 +278,11 @@ void tMainFrame::OpenDocument(const std::string& path, bool closeAfter, const ch
 
 void tMainFrame::AskItemPassword() {
   const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
-  std::string_view value = item.m_Password;
-  // The question ends at the first colon, the answer starts after the last.
-  size_t first = value.find(':');
-  size_t last = value.rfind(':');
-  std::string_view question = first == std::string_view::npos ? "" : value.substr(0, first);
-  std::string answer(Trimmed(last == std::string_view::npos ? value : value.substr(last + 1)));
+  std::string answer = item.PasswordAnswer();
 
   tPasswordDialog dialog;
   dialog.m_Answer.clear();
-  dialog.m_Question = g_PasswordPrompt + std::string(Trimmed(question));
+  dialog.m_Question = g_PasswordPrompt + item.PasswordQuestion();
   // Only the answer the dialog leaves counts: a dialog given up leaves it empty.
   dialog.DoModal(m_Platform, m_pWindow->WindowRect());
   // What was typed counts as it stands, blanks and all; only letter case doesn't matter.

@@ -144,6 +144,25 @@ INSTANTIATE_TEST_SUITE_P(Lines, CatalogueReadTest, testing::ValuesIn(kReadCases)
                            return name;
                          });
 
+TEST(CataloguePageTest, APasswordsQuestionEndsAtItsFirstColonAndItsAnswerStartsAfterItsLast) {
+  const struct {
+    const char* m_Value;
+    const char* m_Question;
+    const char* m_Answer;
+  } cases[] = {
+      {"Wie? : Jan ", "Wie?", "Jan"}, {"Tijd: 12:30", "Tijd", "30"},
+      {"no colon", "", "no colon"},   {":", "", ""},
+      {" \tQ\t :", "Q", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Value);
+    tPageItem item;
+    item.m_Password = c.m_Value;
+    EXPECT_EQ(item.PasswordQuestion(), c.m_Question);
+    EXPECT_EQ(item.PasswordAnswer(), c.m_Answer);
+  }
+}
+
 TEST(CataloguePageTest, TargetsAreTheNavigateButtonsAndTheItemsInFileOrder) {
   const struct {
     const char* m_Name;

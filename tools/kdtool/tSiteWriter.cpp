@@ -103,15 +103,6 @@ std::string Coords(const tRect& rect) {
          std::to_string(rect.right) + "," + std::to_string(rect.bottom);
 }
 
-tRect Clipped(const tRect& rect) {
-  return {std::max(rect.left, kScreen.left), std::max(rect.top, kScreen.top),
-          std::min(rect.right, kScreen.right), std::min(rect.bottom, kScreen.bottom)};
-}
-
-bool IsEmpty(const tRect& rect) {
-  return rect.right <= rect.left || rect.bottom <= rect.top;
-}
-
 // The joined path of a Windows directory and name, as the menu joins them.
 std::string Joined(const std::string& directory, const std::string& name) {
   if (directory.empty()) {
@@ -438,8 +429,8 @@ std::string tSiteWriter::Screen(size_t page, const tMenuShot& shot, const std::s
                      "\" width=\"800\" height=\"600\" usemap=\"#menu\" alt=\"The menu on page " +
                      Escape(m_pCatalogue->Page(page).m_Id) + "\">\n<map name=\"menu\">\n";
   for (const tArea& area : AreasOf(page, shot, pageFile)) {
-    tRect rect = Clipped(area.m_Rect);
-    if (!IsEmpty(rect)) {
+    tRect rect = Intersect(area.m_Rect, kScreen);
+    if (!rect.IsEmpty()) {
       std::string title = Escape(area.m_Title);
       html += "<area shape=\"rect\" coords=\"" + Coords(rect) + "\" href=\"" + area.m_Href +
               "\" alt=\"" + title + "\" title=\"" + title + "\">\n";
@@ -578,16 +569,10 @@ std::string tSiteWriter::ItemHtml(size_t page, size_t item) const {
   }
   if (!entry.m_Password.empty()) {
     // The question only: what stands after the last ':' is the answer and stays off the site.
-    std::string_view value = entry.m_Password;
-    size_t colon = value.find(':');
-    std::string question(colon == std::string_view::npos ? std::string_view()
-                                                         : value.substr(0, colon));
-    question.erase(question.find_last_not_of(" \t") + 1);
-    question.erase(0, question.find_first_not_of(" \t"));
     html +=
         "<dt>Protected</dt><dd>The menu asks a question before the item can be chosen: "
         "&ldquo;" +
-        Escape(question) + "&rdquo;</dd>\n";
+        Escape(entry.PasswordQuestion()) + "&rdquo;</dd>\n";
   }
   return html + "</dl>\n</li>\n";
 }
