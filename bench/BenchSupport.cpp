@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "catalogue/Catalogue.h"
+#include "media/tDib.h"
 
 std::string DemoDisc() {
   if (const char* disc = std::getenv("KD_BENCH_DISC"); disc != nullptr && *disc != '\0') {
@@ -52,4 +53,15 @@ tScratchDir::tScratchDir() {
 tScratchDir::~tScratchDir() {
   std::error_code ignored;
   std::filesystem::remove_all(m_Path, ignored);
+}
+
+void LoadBackgroundEachIteration(benchmark::State& state, tPlatform& platform) {
+  for (auto _ : state) {
+    tDib picture;
+    if (!picture.Load(platform, kBenchBackground)) {
+      state.SkipWithError("the background was not loaded");
+      break;
+    }
+    benchmark::DoNotOptimize(picture.Block());
+  }
 }

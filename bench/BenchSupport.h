@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "app/tMainFrame.h"
 #include "platform/headless/tHeadlessPlatform.h"
 
@@ -31,6 +33,11 @@ class tBenchMenu {
   std::unique_ptr<tHeadlessPlatform> m_pPlatform;
   std::unique_ptr<tMainFrame> m_pFrame;
 };
+
+// The demo disc's background picture, "_kd_data\\main.bmp".
+inline constexpr char kBenchBackground[] = "_kd_data\\main.bmp";
+// Loads the background picture from the platform's disc once an iteration.
+void LoadBackgroundEachIteration(benchmark::State& state, tPlatform& platform);
 
 // A folder of the benchmark's own, removed with what it holds.
 class tScratchDir {

@@ -8,11 +8,8 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "media/tDib.h"
 
 namespace {
-
-constexpr char kBackground[] = "_kd_data\\main.bmp";
 
 // The demo disc as a Joliet and Rock Ridge image, made once by genisoimage; empty when it could
 // not be made.
@@ -61,14 +58,7 @@ void LoadBackgroundFrom(benchmark::State& state, const std::string& disc) {
   tHeadlessPlatform::tOptions options;
   options.m_DiscRoot = disc;
   tHeadlessPlatform platform(std::move(options));
-  for (auto _ : state) {
-    tDib picture;
-    if (!picture.Load(platform, kBackground)) {
-      state.SkipWithError("the background was not loaded");
-      break;
-    }
-    benchmark::DoNotOptimize(picture.Block());
-  }
+  LoadBackgroundEachIteration(state, platform);
 }
 
 void BM_LoadBackgroundFromImage(benchmark::State& state) {

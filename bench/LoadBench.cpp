@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kBackground[] = "_kd_data\\main.bmp";
 constexpr char kStrip[] = "_kd_data\\kd_anim.bmp";
 constexpr int32_t kStripFrames = 15;
 const std::vector<std::string> kSounds = {"_kd_data\\click.wav", "_kd_data\\link.wav",
@@ -49,20 +48,13 @@ void ReadFloor(benchmark::State& state, const std::vector<std::string>& paths) {
 }
 
 void BM_BackgroundFloor(benchmark::State& state) {
-  ReadFloor(state, {kBackground});
+  ReadFloor(state, {kBenchBackground});
 }
 BENCHMARK(BM_BackgroundFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadBackground(benchmark::State& state) {
   tHeadlessPlatform platform(OnDemoDisc());
-  for (auto _ : state) {
-    tDib picture;
-    if (!picture.Load(platform, kBackground)) {
-      state.SkipWithError("the background was not loaded");
-      break;
-    }
-    benchmark::DoNotOptimize(picture.Block());
-  }
+  LoadBackgroundEachIteration(state, platform);
 }
 BENCHMARK(BM_LoadBackground)->Unit(benchmark::kMicrosecond);
 
