@@ -2,6 +2,7 @@
 // kind of image, and damaged images refused with a message that names them.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -210,8 +211,9 @@ TEST_F(DiscImageTest, KdtoolListsReadsChecksAndCopiesOutOfAnImage) {
   tRun fromImage = RunKdtool({"info", Joliet() + ":_KD_DATA\\tune.wav"});
   tRun fromFolder = RunKdtool({"info", "_kd_data/tune.wav"}, {Disc(), ""});
   EXPECT_EQ(fromImage.m_Exit, 0) << fromImage.m_Err;
-  EXPECT_EQ(fromImage.m_Out.substr(fromImage.m_Out.find("\"kind\"")),
-            fromFolder.m_Out.substr(fromFolder.m_Out.find("\"kind\"")));
+  EXPECT_EQ(fromImage.m_Out, fromFolder.m_Out);
+  EXPECT_EQ(nlohmann::json::parse(fromImage.m_Out, nullptr, false).value("kind", ""), "sound")
+      << fromImage.m_Out;
   tRun render = RunKdtool({"render", Plain() + ":_kd_data\\main.bmp", out / "main.png"});
   EXPECT_EQ(render.m_Exit, 0) << render.m_Err;
   tRun lint = RunKdtool({"lint", Joliet()});

@@ -19,6 +19,7 @@
 #include "app/tMainFrame.h"
 #include "platform/tCommandLine.h"
 #include "tests/AviFixtures.h"
+#include "tests/JournalFields.h"
 #include "tests/ProgramFixtures.h"
 #include "tests/ScenarioDisc.h"
 #include "tests/TestSupport.h"
@@ -62,86 +63,7 @@ TEST(ItemPathTest, SplitsAsTheRuntimesPathSplitterDoes) {
 
 // ---- The journal ---------------------------------------------------------------------------
 
-using tFields = std::vector<std::pair<std::string, std::string>>;
-
-// Appends the character of a \uXXXX escape as UTF-8.
-void AppendCode(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// A JSON string starting at pos (its opening quote); pos ends after the closing quote.
-std::string ParseString(const std::string& line, size_t& pos) {
-  std::string out;
-  for (++pos; pos < line.size() && line[pos] != '"'; ++pos) {
-    if (line[pos] != '\\' || pos + 1 >= line.size()) {
-      out += line[pos];
-      continue;
-    }
-    char escape = line[++pos];
-    switch (escape) {
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'b':
-        out += '\b';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case 'u':
-        AppendCode(out, static_cast<unsigned>(std::stoul(line.substr(pos + 1, 4), nullptr, 16)));
-        pos += 4;
-        break;
-      default:
-        out += escape;
-        break;
-    }
-  }
-  ++pos;
-  return out;
-}
-
-// The fields of one journal line, in order; string values unescaped, others as written.
-tFields ParseLine(const std::string& line) {
-  tFields fields;
-  size_t pos = line.find('{');
-  if (pos == std::string::npos) {
-    return fields;
-  }
-  ++pos;
-  while (pos < line.size() && line[pos] == '"') {
-    std::string key = ParseString(line, pos);
-    ++pos;  // the colon
-    std::string value;
-    if (pos < line.size() && line[pos] == '"') {
-      value = ParseString(line, pos);
-    } else {
-      size_t end = line.find_first_of(",}", pos);
-      value = line.substr(pos, end - pos);
-      pos = end;
-    }
-    fields.emplace_back(std::move(key), std::move(value));
-    if (pos < line.size() && line[pos] == ',') {
-      ++pos;
-    }
-  }
-  return fields;
-}
+using tFields = tJournalFields;
 
 std::string FieldOf(const tFields& fields, const std::string& key) {
   for (const auto& [name, value] : fields) {
@@ -159,7 +81,7 @@ std::vector<std::string> Effects(const std::vector<std::string>& lines,
                                  const std::vector<std::string>& kinds) {
   std::vector<std::string> effects;
   for (const std::string& line : lines) {
-    tFields fields = ParseLine(line);
+    tFields fields = ParseJournalLine(line);
     std::string event = FieldOf(fields, "event");
     if (std::find(kinds.begin(), kinds.end(), event) == kinds.end()) {
       continue;

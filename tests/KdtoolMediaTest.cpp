@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/tAviFile.h"
 #include "tests/AviFixtures.h"
@@ -155,7 +156,12 @@ TEST_F(KdtoolMedia, TheUsersErrorLogIsLeftAlone) {
   Put("good.wav", PcmWave(1, 8000, 8, "abcd"));
   tRun bad = Info("bad.wav");
   EXPECT_EQ(bad.m_Exit, 1);
-  EXPECT_NE(Compact(bad.m_Out).find("No data chunck in bad.wav"), std::string::npos) << bad.m_Out;
+  nlohmann::json badInfo = nlohmann::json::parse(bad.m_Out, nullptr, false);
+  ASSERT_TRUE(badInfo.is_object()) << bad.m_Out;
+  ASSERT_EQ(badInfo["messages"].size(), 1u) << bad.m_Out;
+  EXPECT_NE(badInfo["messages"][0].get<std::string>().find("No data chunck in bad.wav"),
+            std::string::npos)
+      << bad.m_Out;
   EXPECT_EQ(Info("good.wav").m_Exit, 0);
   EXPECT_EQ(Info("missing.wav").m_Exit, 1);
   EXPECT_EQ(ReadFile(m_Dir / "user/Errors.log"), "the menu's last message\n");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/KdtoolRunner.h"
 #include "tests/TestSupport.h"
@@ -21,6 +22,18 @@ std::string Scrambled(std::string bytes) {
     }
   }
   return bytes;
+}
+
+// The ids of the pages a catalogue dump printed, in their order; none when it printed no JSON.
+std::vector<std::string> PageIds(const std::string& out) {
+  nlohmann::json dump = nlohmann::json::parse(out, nullptr, false);
+  std::vector<std::string> ids;
+  if (dump.is_object()) {
+    for (const nlohmann::json& page : dump.value("pages", nlohmann::json::array())) {
+      ids.push_back(page.value("id", ""));
+    }
+  }
+  return ids;
 }
 
 std::set<std::string> FilesIn(const std::string& folder) {
@@ -115,7 +128,7 @@ TEST_F(KdtoolDump, TwinIsReadInsteadOfTheStoredFile) {
 
   tRun run = RunKdtool({"catalogue", "dump", m_Dir / "pages.dat"});
   EXPECT_EQ(run.m_Exit, 0);
-  EXPECT_NE(Compact(run.m_Out).find(R"("id":"twin")"), std::string::npos) << run.m_Out;
+  EXPECT_EQ(PageIds(run.m_Out), std::vector<std::string>{"twin"}) << run.m_Out;
   EXPECT_EQ(run.m_Out.find("stored"), std::string::npos) << run.m_Out;
   EXPECT_EQ(run.m_Err, Reminder(m_Dir / "pages.txt", m_Dir / "pages.dat"));
 }
@@ -145,12 +158,12 @@ TEST_F(KdtoolDump, RelativePathsNameTheHostFile) {
 
   tRun here = RunKdtool({"catalogue", "dump", "_kd_data/pages.dat"}, inWork);
   EXPECT_EQ(here.m_Exit, 0);
-  EXPECT_NE(Compact(here.m_Out).find(R"("id":"here")"), std::string::npos) << here.m_Out;
+  EXPECT_EQ(PageIds(here.m_Out), std::vector<std::string>{"here"}) << here.m_Out;
   EXPECT_EQ(here.m_Err, Reminder("_kd_data/pages.txt", "_kd_data/pages.dat"));
 
   tRun above = RunKdtool({"catalogue", "dump", "../disc/_kd_data/pages.dat"}, inWork);
   EXPECT_EQ(above.m_Exit, 0);
-  EXPECT_NE(Compact(above.m_Out).find(R"("id":"real")"), std::string::npos) << above.m_Out;
+  EXPECT_EQ(PageIds(above.m_Out), std::vector<std::string>{"real"}) << above.m_Out;
 }
 
 TEST_F(KdtoolDump, FailedWriteOfTheJsonFails) {
@@ -332,7 +345,7 @@ TEST(KdtoolUsage, DoubleDashEndsTheOptions) {
   WriteFile(dir / "-pages.txt", "##\npage_id = dashed\n");
   tRun run = RunKdtool({"catalogue", "dump", "--", "-pages.dat"}, {dir.Path(), ""});
   EXPECT_EQ(run.m_Exit, 0) << run.m_Err;
-  EXPECT_NE(Compact(run.m_Out).find(R"("id":"dashed")"), std::string::npos) << run.m_Out;
+  EXPECT_EQ(PageIds(run.m_Out), std::vector<std::string>{"dashed"}) << run.m_Out;
 }
 
 }  // namespace

@@ -16,14 +16,14 @@
 
 #include "tests/AviFixtures.h"
 #include "tests/BitmapFixtures.h"
+#include "tests/JournalFields.h"
 #include "tests/KdtoolRunner.h"
 #include "tests/ScenarioDisc.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
-// One journal line: its keys and values in the order written, strings unescaped.
-using tJournalLine = std::vector<std::pair<std::string, std::string>>;
+using tJournalLine = tJournalFields;
 
 std::string FieldOf(const tJournalLine& line, const std::string& key) {
   for (const auto& [name, value] : line) {
@@ -32,47 +32,6 @@ std::string FieldOf(const tJournalLine& line, const std::string& key) {
     }
   }
   return "";
-}
-
-// Reads a JSON string from text at pos (just past its opening quote) to its closing quote.
-std::string ReadJsonString(const std::string& text, size_t& pos) {
-  std::string out;
-  while (pos < text.size() && text[pos] != '"') {
-    char c = text[pos++];
-    if (c == '\\' && pos < text.size()) {
-      char escaped = text[pos++];
-      c = escaped == 'n' ? '\n' : escaped == 't' ? '\t' : escaped;
-    }
-    out += c;
-  }
-  ++pos;
-  return out;
-}
-
-// The journal writes flat objects of strings, numbers and booleans; that is all this reads.
-tJournalLine ParseJournalLine(const std::string& text) {
-  tJournalLine line;
-  size_t pos = text.find('{');
-  while (pos != std::string::npos && pos < text.size()) {
-    pos = text.find('"', pos);
-    if (pos == std::string::npos) {
-      break;
-    }
-    ++pos;
-    std::string key = ReadJsonString(text, pos);
-    pos = text.find(':', pos) + 1;
-    std::string value;
-    if (text[pos] == '"') {
-      ++pos;
-      value = ReadJsonString(text, pos);
-    } else {
-      size_t end = text.find_first_of(",}", pos);
-      value = text.substr(pos, end - pos);
-      pos = end;
-    }
-    line.emplace_back(key, value);
-  }
-  return line;
 }
 
 // A line in a few words: its values but the time, space-separated ("sound loop

@@ -1,6 +1,7 @@
 #include "platform/headless/tJournal.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "media/tVideoPlayer.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/headless/tVirtualClock.h"
+#include "platform/tCodePage.h"
 #include "platform/tVideoOwner.h"
 #include "tests/AviFixtures.h"
 #include "tests/TestSupport.h"
@@ -59,6 +61,7 @@ TEST(JournalTest, TextsAreWindows1252WrittenAsEscapedUtf8) {
       {"two\nlines\r\tand\b\f", R"("two\nlines\r\tand\b\f")"},
       {std::string("nul\0x", 5), R"("nul\u0000x")"},
       {"\x01\x1F\x7F", R"("\u0001\u001F\u007F")"},
+      {"\x0B\x1A\x1B", R"("\u000B\u001A\u001B")"},
       // Letters of the code page become their UTF-8 bytes.
       {"caf\xE9 \xC4\xFF", "\"caf\xC3\xA9 \xC3\x84\xC3\xBF\""},
       {"\x80 \x85 \x99", "\"\xE2\x82\xAC \xE2\x80\xA6 \xE2\x84\xA2\""},
@@ -71,6 +74,26 @@ TEST(JournalTest, TextsAreWindows1252WrittenAsEscapedUtf8) {
   }
   EXPECT_EQ(tJournal::FormatLine(0, tEvent("message", {{"text", "\xE9\xE9n"}})),
             "{\"t\":0,\"event\":\"message\",\"text\":\"\xC3\xA9\xC3\xA9n\"}");
+}
+
+// Each byte of the code page, and a line holding them all, read back through a JSON reader as
+// the code page's characters.
+TEST(JournalTest, EveryByteReadsBackAsItsCharacter) {
+  std::string all;
+  for (int c = 0; c <= 0xFF; ++c) {
+    std::string ansi(1, static_cast<char>(c));
+    all += ansi;
+    nlohmann::json read = nlohmann::json::parse(tJournal::Quote(ansi), nullptr, false);
+    ASSERT_TRUE(read.is_string()) << c;
+    EXPECT_EQ(read.get<std::string>(), tCodePage::ToUtf8(ansi)) << c;
+  }
+  nlohmann::json line = nlohmann::json::parse(
+      tJournal::FormatLine(42, tEvent("message", {{"text", all}, {"ok", true}})), nullptr, false);
+  ASSERT_TRUE(line.is_object());
+  EXPECT_EQ(line["t"], 42);
+  EXPECT_EQ(line["event"], "message");
+  EXPECT_EQ(line["text"], tCodePage::ToUtf8(all));
+  EXPECT_EQ(line["ok"], true);
 }
 
 TEST(JournalTest, EachLineGoesOutWholeWithTheClocksTimeAndIsKept) {

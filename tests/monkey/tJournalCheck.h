@@ -15,7 +15,7 @@ struct tJournalSummary {
   uint64_t m_CloseTime = 0;
   bool m_Closed = false;
   int64_t m_ExitCode = -1;
-  // How many lines of each event, by its raw JSON text ("\"page\"").
+  // How many lines of each event, by its JSON text ("\"page\"").
   std::map<std::string, uint64_t> m_Kinds;
 };
 

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// Builds one JSON document in a string, two spaces of indent a level, so that a disc author can
-// read it as well as a script. Texts handed in are UTF-8; the writer escapes them and keeps the
-// commas, but leaves the nesting to its caller.
+// Builds one JSON document, two spaces of indent a level, so that a disc author can read it as
+// well as a script. Texts handed in are UTF-8; a byte that is no part of UTF-8 becomes U+FFFD,
+// so that every reader takes the document. The members of an object keep the order they were
+// given in; the nesting is the caller's to keep.
 class tJsonWriter {
  public:
-  void BeginObject() { Open('{'); }
-  void EndObject() { Close('}'); }
-  void BeginArray() { Open('['); }
-  void EndArray() { Close(']'); }
+  tJsonWriter();
+  ~tJsonWriter();
+  tJsonWriter(const tJsonWriter&) = delete;
+  tJsonWriter& operator=(const tJsonWriter&) = delete;
+
+  void BeginObject();
+  void EndObject() { Close(); }
+  void BeginArray();
+  void EndArray() { Close(); }
 
   // The name of the next member of the open object.
   void Key(std::string_view name);
@@ -25,22 +31,13 @@ class tJsonWriter {
   // "not a number"; those are written as null.
   void Real(double value);
 
-  // The document so far, ended by a line end.
-  std::string Text() const { return m_Text + "\n"; }
-
-  // The text as a JSON string body: quote, backslash and the controls below 0x20 escaped,
-  // everything else as it stands.
-  static void AppendEscaped(std::string& out, std::string_view text);
+  // The document, ended by a line end.
+  std::string Text() const;
 
  private:
-  void Open(char bracket);
-  void Close(char bracket);
-  // The comma and line break a new member or element needs; nothing right after a key.
-  void BeginValue();
-  void NewLine();
+  struct tDocument;
 
-  std::string m_Text;
-  // One entry per open object or array: whether it holds anything yet.
-  std::vector<bool> m_Filled;
-  bool m_AfterKey = false;
+  void Close();
+
+  std::unique_ptr<tDocument> m_pDocument;
 };
