@@ -21,6 +21,8 @@ inline constexpr size_t kLongestCatalogue = size_t{64} << 20;
 // appends its pages to g_Pages. False when no file could be opened (or it is longer than
 // kLongestCatalogue, or no regular file).
 bool LoadPages(tPlatform& platform, const std::string& path);
+// The plain twin of a catalogue's path: the path without its last four characters, then ".txt".
+std::string PlainTwinOf(const std::string& path);
 // The first page whose id equals id without regard to letter case; null when there is none.
 tPage* FindPage(std::string_view id);
 // Empties g_Pages from the front.

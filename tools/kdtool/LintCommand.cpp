@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
-#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "tools/kdtool/tCatalogueLint.h"
@@ -18,7 +16,10 @@ constexpr int kErrorsFound = 1;
 constexpr int kNoFolder = 2;
 
 constexpr char kCatalogue[] = "_kd_data\\pages.dat";
-constexpr char kTwin[] = "_kd_data\\pages.txt";
+// The plain twin the menu reads instead of the stored catalogue when it is there.
+std::string Twin() {
+  return PlainTwinOf(kCatalogue);
+}
 
 enum class tAssetKind { kPicture, kSound, kVideo, kSoundTrack };
 
@@ -75,13 +76,13 @@ void CheckAsset(tDiscFileCheck& files, const tAsset& asset) {
 // that ships must not have), else the stored file; empty when there is neither.
 std::string ChooseCatalogue(tLintReport& report, const tDiscFileCheck& files) {
   bool stored = files.Exists(kCatalogue);
-  if (files.Exists(kTwin)) {
-    report.Error(kTwin, std::string(stored ? "the plain twin is left beside the stored catalogue"
-                                           : "the catalogue is there only in its plain form") +
-                            ": the menu reads it and reminds of it in a message box at every "
-                            "start; store it with \"kdtool catalogue scramble\" as " +
-                            kCatalogue + " and take it off the disc");
-    return kTwin;
+  if (files.Exists(Twin())) {
+    report.Error(Twin(), std::string(stored ? "the plain twin is left beside the stored catalogue"
+                                            : "the catalogue is there only in its plain form") +
+                             ": the menu reads it and reminds of it in a message box at every "
+                             "start; store it with \"kdtool catalogue scramble\" as " +
+                             kCatalogue + " and take it off the disc");
+    return Twin();
   }
   return stored ? kCatalogue : "";
 }
@@ -97,9 +98,7 @@ void CheckCatalogue(tLintReport& report, tDiscFileCheck& files) {
   bool descramble = chosen == kCatalogue;
   tCatalogueScan scan(report, chosen);
   scan.Read(bytes, descramble);
-  std::vector<std::unique_ptr<tPage>> pages;
-  ReadPages(bytes, descramble, pages);
-  tCatalogueLint(report, files, scan, pages).Run();
+  tCatalogueLint(report, files, scan).Run();
 }
 
 }  // namespace

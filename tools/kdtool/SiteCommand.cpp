@@ -19,7 +19,10 @@ constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 
 constexpr char kCatalogue[] = "_kd_data\\pages.dat";
-constexpr char kTwin[] = "_kd_data\\pages.txt";
+// The plain twin the menu reads instead of the stored catalogue when it is there.
+std::string Twin() {
+  return PlainTwinOf(kCatalogue);
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kdtool: %s\n", message.c_str());
@@ -41,7 +44,7 @@ std::vector<std::unique_ptr<tPage>> ReadCatalogue(const std::string& disc) {
   tDiscFiles files(disc);
   std::vector<std::unique_ptr<tPage>> pages;
   std::string bytes;
-  if (files.ReadAll(kTwin, bytes)) {
+  if (files.ReadAll(Twin(), bytes)) {
     ReadPages(bytes, false, pages);
   } else if (files.ReadAll(kCatalogue, bytes)) {
     ReadPages(bytes, true, pages);

@@ -81,9 +81,8 @@ std::string_view TrimSpace(std::string_view text) {
 }  // namespace
 
 tCatalogueLint::tCatalogueLint(tLintReport& report, tDiscFileCheck& files,
-                               const tCatalogueScan& scan,
-                               const std::vector<std::unique_ptr<tPage>>& pages)
-    : m_Report(report), m_Files(files), m_Scan(scan), m_Pages(pages) {}
+                               const tCatalogueScan& scan)
+    : m_Report(report), m_Files(files), m_Scan(scan), m_Pages(scan.MenuPages()) {}
 
 void tCatalogueLint::Run() {
   CheckIds();

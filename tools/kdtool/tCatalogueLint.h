@@ -17,9 +17,8 @@ class tLintReport;
 // and password.
 class tCatalogueLint {
  public:
-  // pages: the menu's reading of the catalogue; scan: the same file's lines, page by page.
-  tCatalogueLint(tLintReport& report, tDiscFileCheck& files, const tCatalogueScan& scan,
-                 const std::vector<std::unique_ptr<tPage>>& pages);
+  // scan: the catalogue as the menu reads it, its pages and the lines that set them.
+  tCatalogueLint(tLintReport& report, tDiscFileCheck& files, const tCatalogueScan& scan);
 
   void Run();
 

@@ -2,9 +2,14 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "catalogue/tCatalogueListener.h"
+#include "catalogue/tPage.h"
+#include "catalogue/tPageBuilder.h"
 
 class tLintReport;
 
@@ -23,33 +28,36 @@ struct tScannedPage : tScannedSection {
   std::vector<tScannedSection> m_Items;
 };
 
-// Walks the catalogue's lines as the menu reads them (the end-of-file byte, line ends, zero
-// bytes, the stored form, trimming) and reports what the menu would pass over or take
-// otherwise than its author meant: bytes that can't be read back, items without a page,
-// unknown keys, keys outside their sections, menu words it doesn't know, lines it ignores.
-// Its pages line up one by one with those the menu's reader makes of the same bytes.
-class tCatalogueScan {
+// Reads the catalogue through the menu's reader, makes the menu's pages of it and reports what
+// the menu would pass over or take otherwise than its author meant: bytes that can't be read
+// back, items without a page, unknown keys, keys outside their sections, menu words it doesn't
+// know, lines it ignores. Its pages line up one by one with the menu's.
+class tCatalogueScan : public tCatalogueListener {
  public:
   // file: the catalogue's path as the findings name it.
   tCatalogueScan(tLintReport& report, std::string file);
 
   void Read(std::string_view bytes, bool descramble);
 
+  // The lines of the menu's pages, and the pages themselves.
   const std::vector<tScannedPage>& Pages() const { return m_Pages; }
+  const std::vector<std::unique_ptr<tPage>>& MenuPages() const { return m_MenuPages; }
   const std::string& File() const { return m_File; }
   // "FILE:LINE", where findings about a line are told.
   std::string Where(size_t line) const;
 
+  void Found(const tCatalogueFinding& finding) override;
+  void End() override { m_Builder.End(); }
+  bool WantsBytes() const override { return true; }
+
  private:
-  void CheckBytes(std::string_view bytes, bool descramble);
-  void Line(std::string_view line, size_t number);
-  void KeyLine(std::string_view line, size_t number);
-  void ItemKey(std::string_view key, std::string_view value, size_t number);
+  void ByteFinding(const tCatalogueFinding& finding);
+  void LineFinding(const tCatalogueFinding& finding);
+  void Key(const tCatalogueFinding& finding);
 
   tLintReport& m_Report;
   std::string m_File;
   std::vector<tScannedPage> m_Pages;
-  // The sections that the lines since the last marker belong to.
-  bool m_InPage = false;
-  bool m_InItem = false;
+  std::vector<std::unique_ptr<tPage>> m_MenuPages;
+  tPageBuilder m_Builder{m_MenuPages};
 };
