@@ -318,8 +318,7 @@ void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& comm
 }
 
 void tHeadlessPlatform::FinishStep(tHeadlessWindow& window) {
-  window.DeliverQueued();
-  window.DeliverDueTimers(m_Clock.NowMs());
+  window.DeliverWaiting();
   window.DeliverIdle();
 }
 
