@@ -8,6 +8,7 @@
 #include "platform/headless/tVirtualSoundDevice.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
+#include "platform/tLogFile.h"
 #include "platform/tProgramStarter.h"
 #include "platform/tWaveFile.h"
 
@@ -233,6 +234,11 @@ bool tHeadlessPlatform::SetCurrentDirectory(const std::string& windowsPath) {
     m_CurrentFolder = root ? std::string() : windowsPath;
   }
   return ok;
+}
+
+void tHeadlessPlatform::WriteErrorLog(const char* path, const char* text) {
+  Report(tEvent("log", {{"text", std::string(text)}}));
+  tLogFile::Write(path, text);
 }
 
 std::optional<tHeadlessPlatform::tScriptedAnswer> tHeadlessPlatform::TakeAnswer() {
