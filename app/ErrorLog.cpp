@@ -1,26 +1,24 @@
 #include "app/ErrorLog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "platform/Debug.h"
 #include "platform/Environment.h"
+#include "platform/tLogFile.h"
+#include "platform/tPlatform.h"
 
 char g_LogPath[kLogPathSize];
 
 namespace {
 
 constexpr char kLogFileName[] = "Errors.log";
-// The bit of the stream's error indicator, reported as the failure's code.
-constexpr int kStreamErrorCode = 32;
 // The folder of the log when the environment names none: never the current one, which is the
 // disc.
 constexpr char kLastFolder[] = "/tmp";
-constexpr mode_t kLogMode = 0600;
+
+// The machine the log goes through; none: straight to the file.
+tPlatform* g_pLogMachine = nullptr;
 
 // Appends as much of text as fits, leaving the path always terminated.
 void AppendCut(char (&path)[kLogPathSize], const char* text) {
@@ -33,36 +31,6 @@ void AppendCut(char (&path)[kLogPathSize], const char* text) {
   std::memcpy(path + used, text, length);
   path[used + length] = '\0';
 }
-
-// The log, cut to empty, for writing; null when there is no log to write. A symlink in the log's
-// place is never followed, a FIFO never waited on, and a new log is the user's alone: the log
-// writes only its own file.
-FILE* OpenLog() {
-  if (g_LogPath[0] == '\0') {
-    return nullptr;
-  }
-  int fd = ::open(g_LogPath, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                  kLogMode);
-  if (fd < 0) {
-    return nullptr;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
-      S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    ::close(fd);
-  }
-  return file;
-}
-
-// The log path is known before start-up runs.
-struct tLogPathInit {
-  tLogPathInit() { InitLogPath(); }
-} g_LogPathInit;
 
 }  // namespace
 
@@ -89,22 +57,23 @@ void InitLogPath() {
               GetEnvironmentValue("TMPDIR"), g_LogPath);
 }
 
+void SetLogPath(const char* path) {
+  g_LogPath[0] = '\0';
+  // A path cut short would name some other file: then there is no log.
+  if (std::strlen(path) < kLogPathSize) {
+    AppendCut(g_LogPath, path);
+  }
+}
+
+void SetLogMachine(tPlatform* machine) {
+  g_pLogMachine = machine;
+}
+
 void WriteLog(const char* text, bool toDebugger) {
-  if (FILE* file = OpenLog()) {
-    std::fprintf(file, "%s\n", text);
-    std::fflush(file);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-      char report[kLogPrintfSize];
-      // A long path cuts the report short at the buffer's end.
-      int length =
-          std::snprintf(report, sizeof(report), "*** Failed to write to log file '%s' (code %d)\n",
-                        g_LogPath, kStreamErrorCode);
-      if (length >= 0) {
-        OutputDebugText(report);
-      }
-    }
+  if (g_pLogMachine != nullptr) {
+    g_pLogMachine->WriteErrorLog(g_LogPath, text);
+  } else {
+    tLogFile::Write(g_LogPath, text);
   }
   if (toDebugger) {
     OutputDebugText(text);

@@ -3,13 +3,17 @@
 #include <cstdarg>
 #include <cstddef>
 
+class tPlatform;
+
 // The error log: one file, "Errors.log" in the user's temporary folder, that holds the latest
-// diagnostic message only; every message replaces the one before.
+// diagnostic message only; every message replaces the one before. It goes through the machine
+// the program runs on: the real one writes the file, a headless run tells each message to its
+// journal and writes a file only when one was named.
 
 inline constexpr size_t kLogPathSize = 260;
 inline constexpr size_t kLogPrintfSize = 256;
 
-// The log file's full path, set while the globals are constructed.
+// The log file's full path, set once at start; empty (no file) until then.
 extern char g_LogPath[kLogPathSize];
 
 // The path of the log in the folder TMP names, else TEMP, else TMPDIR, else /tmp; empty (no log)
@@ -17,6 +21,12 @@ extern char g_LogPath[kLogPathSize];
 void MakeLogPath(const char* tmp, const char* temp, const char* tmpdir, char (&path)[kLogPathSize]);
 // Sets g_LogPath anew from the environment.
 void InitLogPath();
+// Sets g_LogPath to the path; empty (no log) when it doesn't fit.
+void SetLogPath(const char* path);
+// The machine each message goes through from now on (its WriteErrorLog, with g_LogPath); set
+// once at start, beside g_LogPath, and taken back (null) before the machine goes. Without one,
+// as in the tools, the log writes the file that g_LogPath names.
+void SetLogMachine(tPlatform* machine);
 
 // Writes the text and a line end to the log, and the text alone to the debugger output when asked.
 void WriteLog(const char* text, bool toDebugger);

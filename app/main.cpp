@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ErrorLog.h"
 #include "app/tAnyError.h"
 #include "app/tDisplaySetting.h"
 #include "app/tMenuApp.h"
@@ -50,6 +51,8 @@ void PrintUsage(FILE* out) {
       "  --screen WxH          headless: the primary screen's size (default 1024x768)\n"
       "  --window TITLE        headless: a top-level window with that title exists\n"
       "  --no-audio            headless: the machine has no sound output\n"
+      "  --log FILE            headless: the error log's file (default: none; each message\n"
+      "                        goes to the journal)\n"
       "  --help, --version\n"
       "  --                    ends the options: the next word is the page, even one that\n"
       "                        begins with -; nothing after the page is read\n",
@@ -142,7 +145,17 @@ std::unique_ptr<tHeadlessPlatform> MakeHeadless(const tMenuOptions& options,
   return std::make_unique<tHeadlessPlatform>(std::move(machine));
 }
 
+// While it lives, the error log goes through the machine the menu runs on.
+class tLogThrough {
+ public:
+  explicit tLogThrough(tPlatform& machine) { SetLogMachine(&machine); }
+  ~tLogThrough() { SetLogMachine(nullptr); }
+  tLogThrough(const tLogThrough&) = delete;
+  tLogThrough& operator=(const tLogThrough&) = delete;
+};
+
 int RunMenu(tPlatform& platform, const tMenuOptions& options) {
+  tLogThrough log(platform);
   // The mode asked for now, or the one kept from the last time one was asked for.
   platform.SetDisplayMode(tDisplaySetting::Choose(platform.Settings(), options.m_Display));
   int code = 0;
@@ -171,6 +184,7 @@ int main(int argc, char** argv) {
   options.m_Settings = FromStart(options.m_Settings, startFolder);
   options.m_Script = FromStart(options.m_Script, startFolder);
   options.m_Journal = FromStart(options.m_Journal, startFolder);
+  options.m_Log = FromStart(options.m_Log, startFolder);
   std::ofstream journalFile;
   std::ostream* journal = nullptr;
   if (options.m_Journal == "-") {
@@ -208,10 +222,13 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.m_Headless) {
+      // A headless run writes no log file of the machine's: only the one it names, if any.
+      SetLogPath(options.m_Log.c_str());
       std::unique_ptr<tHeadlessPlatform> platform =
           MakeHeadless(options, startFolder, discRoot, journal);
       return platform ? RunMenu(*platform, options) : kUsageError;
     }
+    InitLogPath();
     tSdlSignals::Catch();
     // The launcher brings the menu back on the same image; a menu on a folder passes on none it
     // may have been handed itself.

@@ -44,7 +44,7 @@ bool IsPageWord(const std::string& word) {
 bool TakesValue(const std::string& option) {
   return option == "-C" || option == "--disc" || option == "--settings" || option == "--scale" ||
          option == "--script" || option == "--journal" || option == "--screen" ||
-         option == "--window";
+         option == "--window" || option == "--log";
 }
 
 // Applies an option with its value; false, with why in error, when the value is bad.
@@ -69,6 +69,8 @@ bool ApplyValue(const std::string& option, const std::string& value, tMenuOption
       options.m_Journal = value;
     } else if (option == "--window") {
       options.m_Windows.push_back(value);
+    } else if (option == "--log") {
+      options.m_Log = value;
     } else if (!ParseScreen(value, options.m_Screen)) {
       error = "--screen wants WIDTHxHEIGHT, such as 1024x768, not '" + value + "'";
       return false;

@@ -24,6 +24,8 @@ class tMenuOptions {
   bool m_Headless = false;
   std::string m_Script;
   std::string m_Journal;
+  // The headless run's error log file; empty: none (its messages go to the journal alone).
+  std::string m_Log;
   tPoint m_Screen{1024, 768};
   std::vector<std::string> m_Windows;
   bool m_NoAudio = false;

@@ -76,4 +76,8 @@ class tPlatform {
   // Makes the folder that the Windows path names the current directory; false when there is
   // none or it can't be entered.
   virtual bool SetCurrentDirectory(const std::string& windowsPath) = 0;
+
+  // Writes a message of the error log, which holds the latest only, to the log's file at path
+  // (none when empty); a headless run tells it to its journal too.
+  virtual void WriteErrorLog(const char* path, const char* text) = 0;
 };

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/tAnyError.h"
+#include "platform/headless/tHeadlessPlatform.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -52,6 +54,23 @@ TEST(LogPathTest, OverlongFolderGivesNoLog) {
   }
 }
 
+// Set at start to the file a run names: kept whole, or no log at all.
+TEST(LogPathTest, SetKeepsAPathThatFitsOnly) {
+  const std::string kFits(kLogPathSize - 1, 'p');
+  const std::string kCases[][2] = {
+      {"/var/log/kd/Errors.log", "/var/log/kd/Errors.log"},
+      {kFits, kFits},
+      {kFits + "q", ""},
+      {"", ""},
+  };
+  for (const auto& [path, expected] : kCases) {
+    std::strcpy(g_LogPath, "/before");
+    SetLogPath(path.c_str());
+    EXPECT_EQ(std::string(g_LogPath), expected) << path.size();
+  }
+  InitLogPath();
+}
+
 TEST(LogPathTest, InitReadsTheEnvironment) {
   tScopedEnv tmp("TMP", nullptr);
   tScopedEnv temp("TEMP", "/some/where");
@@ -66,7 +85,10 @@ class ErrorLogTest : public testing::Test {
     std::string path = m_Dir / "Errors.log";
     std::strcpy(g_LogPath, path.c_str());
   }
-  void TearDown() override { InitLogPath(); }
+  void TearDown() override {
+    SetLogMachine(nullptr);
+    InitLogPath();
+  }
 
   std::string Log() { return ReadFile(m_Dir / "Errors.log").value_or("<missing>"); }
 
@@ -157,6 +179,36 @@ TEST_F(ErrorLogTest, WritesOnlyItsOwnFile) {
   struct stat info {};
   ASSERT_EQ(::stat(log.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Through a headless machine each message goes to the journal as it was handed to the log, and a
+// file is written only when the run named one; the debugger output hears what it always hears.
+TEST_F(ErrorLogTest, ThroughAHeadlessMachineTheLogIsJournalledAndWritesOnlyANamedFile) {
+  tHeadlessPlatform::tOptions options;
+  options.m_DiscRoot = m_Dir.Path();
+  tHeadlessPlatform machine(options);
+  SetLogMachine(&machine);
+  SetLogPath("");
+  testing::internal::CaptureStderr();
+  LogPrintf("no %s", "file");
+  char buffer[64];
+  FormatError(buffer, "Failed to open %s", "_kd_data\\x.wav");
+  EXPECT_TRUE(std::filesystem::is_empty(m_Dir.Path()));
+
+  SetLogPath((m_Dir / "Errors.log").c_str());
+  WriteLog("named", false);
+  EXPECT_EQ(Log(), "named\n");
+  // Once the machine is taken back the log writes its file alone.
+  SetLogMachine(nullptr);
+  WriteLog("after", false);
+  EXPECT_EQ(Log(), "after\n");
+
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "no file");
+  EXPECT_EQ(machine.JournalLines(),
+            (std::vector<std::string>{
+                R"({"t":0,"event":"log","text":"no file"})",
+                R"({"t":0,"event":"log","text":"Failed to open _kd_data\\x.wav\n"})",
+                R"({"t":0,"event":"log","text":"named"})"}));
 }
 
 TEST_F(ErrorLogTest, WriteErrorIsReportedOnTheDebuggerOutput) {

@@ -631,6 +631,31 @@ INSTANTIATE_TEST_SUITE_P(Folders, FaultLogTest, testing::ValuesIn(kLogCases),
                            return info.param.m_Name;
                          });
 
+// A headless run tells the log's messages to its journal and writes no log file in the machine's
+// temporary folder; a file it names with --log holds the latest message, as the real log does.
+TEST_F(FaultTableTest, AHeadlessRunJournalsTheLogAndWritesOnlyTheFileItNames) {
+  WriteGoodDisc();
+  fs::remove(Disc() + "/_kd_data/click.wav");
+  const std::string kLogged = R"("event":"log","text":"Failed to open _kd_data\\click.wav\n\n"})";
+  const std::string named = m_Dir / "named.log";
+  struct tCase {
+    std::vector<std::string> m_Arguments;
+    std::optional<std::string> m_Named;
+  };
+  const tCase kCases[] = {
+      {{}, std::nullopt},
+      {{"--log", named}, "Failed to open _kd_data\\click.wav\n\n\n"},
+  };
+  for (const tCase& c : kCases) {
+    SCOPED_TRACE(c.m_Arguments.size());
+    tMenuRun run = Run(kWalk, c.m_Arguments);
+    EXPECT_TRUE(run.EndsWell()) << run.m_Journal << run.m_Err;
+    EXPECT_TRUE(run.Has(kLogged)) << run.m_Journal;
+    EXPECT_TRUE(fs::is_empty(m_Logs));
+    EXPECT_EQ(ReadFile(named), c.m_Named);
+  }
+}
+
 // ---- The machine -----------------------------------------------------------------------------
 
 // Without a sound device nothing is played and nothing is said about it; the menu works as

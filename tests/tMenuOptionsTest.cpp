@@ -61,6 +61,7 @@ TEST(MenuOptionsTest, OptionsBeforeThePageAreReadOrRefused) {
       {{"-x"}, tOutcome::Bad, "unknown option -x"},
       {{"--settings"}, tOutcome::Bad, "option --settings needs a value"},
       {{"--journal", "j", "main"}, tOutcome::Bad, "--journal is for headless runs: add --headless"},
+      {{"--log", "e.log"}, tOutcome::Bad, "--log is for headless runs: add --headless"},
       {{"--scale", "5"}, tOutcome::Bad, "--scale wants 1, 2, 3, 4 or auto, not '5'"},
       {{"--headless", "--screen", "640"},
        tOutcome::Bad,
@@ -81,7 +82,7 @@ TEST(MenuOptionsTest, ValuesAreKept) {
       tMenuOptions::Parse({"-C",           "disc",       "--settings", "s.reg", "--scale",   "auto",
                            "--fullscreen", "--headless", "--script",   "-",     "--journal", "-",
                            "--screen",     "800x480",    "--window",   "A",     "--window",  "B",
-                           "--no-audio",   "main"},
+                           "--no-audio",   "--log",      "e.log",      "main"},
                           options, error),
       tOutcome::Run);
   EXPECT_EQ(options.m_Disc, "disc");
@@ -90,6 +91,7 @@ TEST(MenuOptionsTest, ValuesAreKept) {
   EXPECT_TRUE(options.m_Display.m_FullScreen);
   EXPECT_EQ(options.m_Script, "-");
   EXPECT_EQ(options.m_Journal, "-");
+  EXPECT_EQ(options.m_Log, "e.log");
   EXPECT_EQ(options.m_Screen.x, 800);
   EXPECT_EQ(options.m_Screen.y, 480);
   EXPECT_EQ(options.m_Windows, (tWords{"A", "B"}));

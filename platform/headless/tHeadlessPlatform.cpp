@@ -8,6 +8,7 @@
 #include "platform/headless/tVirtualSoundDevice.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
+#include "platform/tLogFile.h"
 #include "platform/tProgramStarter.h"
 #include "platform/tWaveFile.h"
 
@@ -235,6 +236,11 @@ bool tHeadlessPlatform::SetCurrentDirectory(const std::string& windowsPath) {
   return ok;
 }
 
+void tHeadlessPlatform::WriteErrorLog(const char* path, const char* text) {
+  Report(tEvent("log", {{"text", std::string(text)}}));
+  tLogFile::Write(path, text);
+}
+
 std::optional<tHeadlessPlatform::tScriptedAnswer> tHeadlessPlatform::TakeAnswer() {
   if (m_Answers.empty()) {
     return std::nullopt;
@@ -318,8 +324,7 @@ void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& comm
 }
 
 void tHeadlessPlatform::FinishStep(tHeadlessWindow& window) {
-  window.DeliverQueued();
-  window.DeliverDueTimers(m_Clock.NowMs());
+  window.DeliverWaiting();
   window.DeliverIdle();
 }
 

@@ -113,6 +113,9 @@ class tHeadlessPlatform : public tPlatform {
   tStartCheck CheckStart(const std::string& commandLine, const std::string& folder) override;
   int32_t ShellOpen(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& windowsPath) override;
+  // Told to the journal; the file is written only when the run named one (its path is then not
+  // empty).
+  void WriteErrorLog(const char* path, const char* text) override;
 
   const std::vector<tMessageBoxRecord>& MessageBoxes() const { return m_MessageBoxes; }
   // One password question asked: where its dialog stood, what it showed and what it left.

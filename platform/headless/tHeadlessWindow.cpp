@@ -1,8 +1,6 @@
 #include "platform/headless/tHeadlessWindow.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "platform/headless/tHeadlessPlatform.h"
 
@@ -23,7 +21,8 @@ tHeadlessWindow::tHeadlessWindow(tHeadlessPlatform& platform, std::string title,
       m_Rect(rect),
       m_Scaling(ScalingOf(platform, rect)),
       m_Handler(handler),
-      m_Client(rect.Width(), rect.Height()) {
+      m_Client(rect.Width(), rect.Height()),
+      m_Loop(handler, *this, platform.Clock()) {
   m_Platform.AddWindow(*this);
 }
 
@@ -32,7 +31,7 @@ tHeadlessWindow::~tHeadlessWindow() {
 }
 
 void tHeadlessWindow::Show() {
-  if (m_Visible || m_Destroyed) {
+  if (m_Visible || IsDestroyed()) {
     return;
   }
   m_Visible = true;
@@ -47,7 +46,7 @@ void tHeadlessWindow::Show() {
 }
 
 void tHeadlessWindow::Hide() {
-  if (!m_Visible || m_Destroyed) {
+  if (!m_Visible || IsDestroyed()) {
     return;
   }
   m_Visible = false;
@@ -55,34 +54,23 @@ void tHeadlessWindow::Hide() {
 }
 
 void tHeadlessWindow::UpdateWindow() {
-  if (m_Invalid && !m_Destroyed) {
-    Paint();
-  }
+  m_Loop.UpdateWindow();
 }
 
 void tHeadlessWindow::SetTimer(uint32_t id, uint32_t periodMs) {
-  if (m_Destroyed) {
-    return;
-  }
-  // Setting a timer again starts its period anew.
-  uint32_t period = std::max(periodMs, kMinTimerPeriodMs);
-  m_Timers[id] = {period, m_Platform.Clock().NowMs() + period};
+  m_Loop.SetTimer(id, periodMs);
 }
 
 void tHeadlessWindow::KillTimer(uint32_t id) {
-  m_Timers.erase(id);
+  m_Loop.KillTimer(id);
 }
 
 void tHeadlessWindow::PostClose() {
-  if (!m_Destroyed) {
-    m_Posted.push_back({tPostedKind::Close, 0});
-  }
+  m_Loop.PostClose();
 }
 
 void tHeadlessWindow::PostVideoNotify(uint32_t deviceId) {
-  if (!m_Destroyed) {
-    m_Posted.push_back({tPostedKind::VideoNotify, deviceId});
-  }
+  m_Loop.PostVideoNotify(deviceId);
 }
 
 void tHeadlessWindow::SetCursor(tCursorShape shape) {
@@ -94,84 +82,55 @@ void tHeadlessWindow::SetCursor(tCursorShape shape) {
 }
 
 void tHeadlessWindow::Destroy() {
-  m_Destroyed = true;
+  m_Loop.Stop();
   m_Visible = false;
-  m_Invalid = false;
   m_pVideo = nullptr;
-  m_Timers.clear();
-  m_Posted.clear();
 }
 
 void tHeadlessWindow::DeliverMouseMove(tPoint point) {
-  if (!m_Destroyed) {
+  if (!IsDestroyed()) {
     m_Handler.OnMouseMove(point);
   }
 }
 
 void tHeadlessWindow::DeliverButtonDown(tPoint point) {
-  if (!m_Destroyed) {
+  if (!IsDestroyed()) {
     m_Handler.OnLButtonDown(point);
   }
 }
 
 void tHeadlessWindow::DeliverButtonUp(tPoint point) {
-  if (!m_Destroyed) {
+  if (!IsDestroyed()) {
     m_Handler.OnLButtonUp(point);
   }
 }
 
 void tHeadlessWindow::DeliverWheel(int32_t delta, tPoint point) {
-  if (!m_Destroyed) {
+  if (!IsDestroyed()) {
     m_Handler.OnMouseWheel(delta, point);
   }
 }
 
 void tHeadlessWindow::DeliverKey(uint32_t virtualKey) {
-  if (!m_Destroyed) {
+  if (!IsDestroyed()) {
     m_Handler.OnKeyDown(virtualKey);
   }
 }
 
 void tHeadlessWindow::DeliverClose() {
-  if (!m_Destroyed) {
-    CloseNow();
+  if (!IsDestroyed()) {
+    DeliverClose(m_Handler);
   }
 }
 
-void tHeadlessWindow::DeliverQueued() {
-  DeliverPosted();
-  // Nothing else waits now: the paint comes.
-  if (m_Invalid && !m_Destroyed) {
-    Paint();
-  }
-  DeliverPosted();
-}
-
-void tHeadlessWindow::DeliverDueTimers(uint64_t nowMs) {
-  std::vector<std::pair<uint64_t, uint32_t>> due;
-  for (const auto& [id, timer] : m_Timers) {
-    if (timer.m_DueMs <= nowMs) {
-      due.emplace_back(timer.m_DueMs, id);
-    }
-  }
-  std::sort(due.begin(), due.end());
-  for (const auto& [dueMs, id] : due) {
-    auto timer = m_Timers.find(id);
-    // A timer killed or set anew by an earlier tick's handler has no tick waiting any more.
-    if (m_Destroyed || timer == m_Timers.end() || timer->second.m_DueMs > nowMs) {
-      continue;
-    }
-    // The ticks missed since are merged into this one: the next comes a period from now.
-    timer->second.m_DueMs = nowMs + timer->second.m_PeriodMs;
-    m_Handler.OnTimer(id);
-    DeliverQueued();
-  }
+void tHeadlessWindow::DeliverWaiting() {
+  m_Loop.DeliverWaiting();
 }
 
 void tHeadlessWindow::DeliverIdle() {
-  if (!m_Destroyed) {
+  if (!IsDestroyed()) {
     m_Handler.OnIdle();
-    DeliverQueued();
+    m_Loop.DeliverWaiting();
   }
 }
 
@@ -184,24 +143,7 @@ tSurface tHeadlessWindow::Screenshot() const {
   return shot;
 }
 
-void tHeadlessWindow::DeliverPosted() {
-  while (!m_Destroyed && !m_Posted.empty()) {
-    tPosted posted = m_Posted.front();
-    m_Posted.pop_front();
-    if (posted.m_Kind == tPostedKind::Close) {
-      CloseNow();
-    } else {
-      m_Handler.OnVideoNotify(posted.m_DeviceId);
-    }
-  }
-}
-
-void tHeadlessWindow::Paint() {
-  m_Invalid = false;
-  m_Handler.OnPaint();
-}
-
-void tHeadlessWindow::CloseNow() {
+void tHeadlessWindow::DeliverClose(tWindowHandler& handler) {
   m_Platform.Report(tEvent("close"));
-  m_Handler.OnClose();
+  handler.OnClose();
 }

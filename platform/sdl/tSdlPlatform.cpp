@@ -18,6 +18,7 @@
 #include "platform/sdl/tX11WindowFinder.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
+#include "platform/tLogFile.h"
 #include "platform/tShellOpen.h"
 #include "platform/tWaveFile.h"
 
@@ -302,4 +303,8 @@ bool tSdlPlatform::SetCurrentDirectory(const std::string& windowsPath) {
     return m_ImageStarter->ChangeDirectory(windowsPath);
   }
   return Starter().ChangeDirectory(windowsPath);
+}
+
+void tSdlPlatform::WriteErrorLog(const char* path, const char* text) {
+  tLogFile::Write(path, text);
 }

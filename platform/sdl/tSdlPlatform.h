@@ -65,6 +65,8 @@ class tSdlPlatform : public tPlatform {
   // Through the desktop's xdg-open.
   int32_t ShellOpen(const std::string& path) override;
   bool SetCurrentDirectory(const std::string& windowsPath) override;
+  // The log's file, as it is.
+  void WriteErrorLog(const char* path, const char* text) override;
 
   // The colours of message boxes and dialogs; nullopt while they are the desktop's own.
   const std::optional<tSdlDialogColors>& DialogColors() const { return m_DialogColors; }

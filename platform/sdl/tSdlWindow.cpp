@@ -116,11 +116,11 @@ tSdlWindow::tSdlWindow(tWindowHandler& handler, const tClock& clock,
                        std::shared_ptr<tSdlSoundFocus> soundFocus, const tScaling& scaling,
                        tPoint screenOrigin)
     : m_Handler(handler),
-      m_Clock(clock),
       m_pSoundFocus(std::move(soundFocus)),
       m_Scaling(scaling),
       m_ScreenOrigin(screenOrigin),
-      m_Client(scaling.DesignRect().Width(), scaling.DesignRect().Height()) {}
+      m_Client(scaling.DesignRect().Width(), scaling.DesignRect().Height()),
+      m_Loop(handler, *this, clock) {}
 
 tSdlWindow::~tSdlWindow() {
   DestroySdlObjects();
@@ -208,7 +208,7 @@ void tSdlWindow::Show() {
   if (!m_Visible) {
     // A window that comes into view is painted whole.
     m_Visible = true;
-    m_Invalid = true;
+    m_Loop.Invalidate();
   }
   m_ScreenStale = true;
   Present();
@@ -229,53 +229,40 @@ void tSdlWindow::Hide() {
 }
 
 void tSdlWindow::UpdateWindow() {
-  if (m_pWindow == nullptr || !m_Invalid) {
+  if (m_pWindow == nullptr) {
     return;
   }
-  m_Invalid = false;
-  std::weak_ptr<tLife> life = m_pLife;
-  m_Handler.OnPaint();
-  if (!life.expired()) {
+  std::weak_ptr<void> life = Life();
+  if (m_Loop.UpdateWindow() && !life.expired()) {
     Present();
   }
 }
 
 void tSdlWindow::Invalidate() {
   if (m_pWindow != nullptr) {
-    m_Invalid = true;
+    m_Loop.Invalidate();
   }
 }
 
 void tSdlWindow::SetTimer(uint32_t id, uint32_t periodMs) {
-  if (m_pWindow == nullptr) {
-    return;
+  if (m_pWindow != nullptr) {
+    m_Loop.SetTimer(id, periodMs);
   }
-  periodMs = std::max(periodMs, kMinTimerPeriodMs);
-  uint64_t due = m_Clock.NowMs() + periodMs;
-  for (tTimer& timer : m_Timers) {
-    if (timer.m_Id == id) {
-      // Set again: it starts its period anew.
-      timer.m_PeriodMs = periodMs;
-      timer.m_DueMs = due;
-      return;
-    }
-  }
-  m_Timers.push_back({id, periodMs, due});
 }
 
 void tSdlWindow::KillTimer(uint32_t id) {
-  std::erase_if(m_Timers, [id](const tTimer& timer) { return timer.m_Id == id; });
+  m_Loop.KillTimer(id);
 }
 
 void tSdlWindow::PostClose() {
   if (m_pWindow != nullptr) {
-    m_Posted.push_back({true, 0});
+    m_Loop.PostClose();
   }
 }
 
 void tSdlWindow::PostVideoNotify(uint32_t deviceId) {
   if (m_pWindow != nullptr) {
-    m_Posted.push_back({false, deviceId});
+    m_Loop.PostVideoNotify(deviceId);
   }
 }
 
@@ -301,14 +288,12 @@ void tSdlWindow::Destroy() {
   }
   SDL_HideWindow(m_pWindow);
   m_Visible = false;
-  m_Invalid = false;
-  m_Posted.clear();
-  m_Timers.clear();
+  m_Loop.Stop();
   DestroySdlObjects();
 }
 
 void tSdlWindow::RunMessageLoop() {
-  std::weak_ptr<tLife> life = m_pLife;
+  std::weak_ptr<void> life = Life();
   while (m_pWindow != nullptr) {
     tStep step = Step();
     if (life.expired()) {
@@ -338,34 +323,15 @@ tSdlWindow::tStep tSdlWindow::Step() {
     m_Handler.OnEndSession();
     return tStep::kMessage;
   }
-  if (!m_Posted.empty()) {
-    DeliverPosted();
-    return tStep::kMessage;
-  }
+  return m_Loop.DeliverNext();
+}
+
+tSdlWindow::tStep tSdlWindow::DeliverInput() {
   SDL_Event event;
   if (SDL_PollEvent(&event) != 0) {
     return HandleEvent(event);
   }
-  if (m_Invalid) {
-    m_Invalid = false;
-    m_Handler.OnPaint();
-    return tStep::kMessage;
-  }
-  if (std::optional<uint32_t> id = TakeDueTimer()) {
-    m_Handler.OnTimer(*id);
-    return tStep::kMessage;
-  }
   return tStep::kNothing;
-}
-
-void tSdlWindow::DeliverPosted() {
-  tPosted posted = m_Posted.front();
-  m_Posted.pop_front();
-  if (posted.m_Close) {
-    m_Handler.OnClose();
-  } else {
-    m_Handler.OnVideoNotify(posted.m_DeviceId);
-  }
 }
 
 tSdlWindow::tStep tSdlWindow::HandleEvent(const SDL_Event& event) {
@@ -443,69 +409,23 @@ tSdlWindow::tStep tSdlWindow::HandleWindowEvent(const SDL_Event& event) {
   }
 }
 
-std::optional<uint32_t> tSdlWindow::TakeDueTimer() {
-  uint64_t now = m_Clock.NowMs();
-  tTimer* due = nullptr;
-  for (tTimer& timer : m_Timers) {
-    if (timer.m_DueMs <= now && (due == nullptr || timer.m_DueMs < due->m_DueMs)) {
-      due = &timer;
-    }
-  }
-  if (due == nullptr) {
-    return std::nullopt;
-  }
-  // A late tick is merged, not queued: one tick, and the next a whole period from now.
-  due->m_DueMs += due->m_PeriodMs;
-  if (due->m_DueMs <= now) {
-    due->m_DueMs = now + due->m_PeriodMs;
-  }
-  return due->m_Id;
-}
-
 uint64_t tSdlWindow::MsToNextTimer() const {
-  uint64_t now = m_Clock.NowMs();
-  uint64_t wait = kIdleWaitMs;
-  for (const tTimer& timer : m_Timers) {
-    wait = std::min(wait, timer.m_DueMs > now ? timer.m_DueMs - now : 0);
-  }
-  return wait;
+  return m_Loop.MsToNextTimer(kIdleWaitMs);
 }
 
 void tSdlWindow::DeliverUnderModal() {
-  std::weak_ptr<tLife> life = m_pLife;
-  bool delivered = false;
-  while (m_pWindow != nullptr && !m_Posted.empty()) {
-    DeliverPosted();
+  std::weak_ptr<void> life = Life();
+  if (m_pWindow != nullptr && m_Loop.DeliverWaiting()) {
     if (life.expired()) {
       return;
     }
-    delivered = true;
-  }
-  if (m_pWindow != nullptr && m_Invalid) {
-    m_Invalid = false;
-    m_Handler.OnPaint();
-    if (life.expired()) {
-      return;
+    if (m_pWindow != nullptr) {
+      m_Handler.OnIdle();
+      if (life.expired()) {
+        return;
+      }
+      m_NeedsPresent = true;
     }
-    delivered = true;
-  }
-  while (m_pWindow != nullptr) {
-    std::optional<uint32_t> id = TakeDueTimer();
-    if (!id) {
-      break;
-    }
-    m_Handler.OnTimer(*id);
-    if (life.expired()) {
-      return;
-    }
-    delivered = true;
-  }
-  if (delivered && m_pWindow != nullptr) {
-    m_Handler.OnIdle();
-    if (life.expired()) {
-      return;
-    }
-    m_NeedsPresent = true;
   }
   if (m_NeedsPresent) {
     Present();

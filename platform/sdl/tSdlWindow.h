@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/tClock.h"
+#include "platform/tMessageLoop.h"
 #include "platform/tScaling.h"
 #include "platform/tWindow.h"
 
@@ -21,14 +21,15 @@ union SDL_Event;
 // through the window's own pixel buffer after every message, with a visible video drawn over it
 // on the way (never into the client surface itself). Only what changed goes up: the parts of
 // the client surface that were drawn on, and of those only the pixels that differ from what
-// the screen shows. Its message loop delivers input and posted
-// messages first, then a paint when the window was invalidated, then the timers.
+// the screen shows. Its message loop takes SDL's events as the machine's input to the message
+// loop's core, which decides the order of delivery; after every message comes the pause, and
+// the screen is brought up to date.
 //
 // Scaled, the real window is larger than the client surface, or covers the whole screen, and
 // shows each client pixel as a block of real pixels (nearest pixel, no smoothing), black
 // around it. The handler, WindowRect() and the client surface never see that: pointer
 // positions reach the handler in the client surface's pixels.
-class tSdlWindow : public tWindow {
+class tSdlWindow : public tWindow, private tMessageLoop::tMachine {
  public:
   // A hidden borderless window at rect (screen coordinates of the primary display), titled in
   // Windows-1252; null when SDL can't make it (the reason goes to the debug output). The focus,
@@ -63,7 +64,7 @@ class tSdlWindow : public tWindow {
   // The SDL window; null once destroyed.
   SDL_Window* SdlWindow() const { return m_pWindow; }
   // Expires when the window object is deleted.
-  std::weak_ptr<void> Life() const { return m_pLife; }
+  std::weak_ptr<void> Life() const { return m_Loop.Life(); }
   // Where the window stands now, real and as the menu knows it (screen coordinates of the
   // primary display).
   tScaling Scaling() const;
@@ -80,26 +81,12 @@ class tSdlWindow : public tWindow {
   uint64_t MsToNextTimer() const;
 
   // The shortest period a timer runs at: a shorter one would keep the loop from ever waiting.
-  static constexpr uint32_t kMinTimerPeriodMs = 10;
+  static constexpr uint32_t kMinTimerPeriodMs = tMessageLoop::kMinTimerPeriodMs;
   // How long the last picture stays on the screen when the window is hidden.
   static constexpr uint32_t kLastPictureMs = 100;
 
  private:
-  enum class tStep { kMessage, kInternal, kNothing };
-
-  struct tTimer {
-    uint32_t m_Id;
-    uint32_t m_PeriodMs;
-    uint64_t m_DueMs;
-  };
-
-  struct tPosted {
-    bool m_Close;
-    uint32_t m_DeviceId;
-  };
-
-  // Stands for the window object's life: the loop watches it across every handler call.
-  struct tLife {};
+  using tStep = tMessageLoop::tStep;
 
   tSdlWindow(tWindowHandler& handler, const tClock& clock,
              std::shared_ptr<tSdlSoundFocus> soundFocus, const tScaling& scaling,
@@ -108,10 +95,10 @@ class tSdlWindow : public tWindow {
   void DestroySdlObjects();
 
   tStep Step();
+  // The next SDL event, handed to the handler as the window message it is.
+  tStep DeliverInput() override;
   tStep HandleEvent(const SDL_Event& event);
   tStep HandleWindowEvent(const SDL_Event& event);
-  void DeliverPosted();
-  std::optional<uint32_t> TakeDueTimer();
   void WaitForMessage();
   // A pointer position of the real window in client surface pixels.
   tPoint ToClient(int32_t x, int32_t y) const;
@@ -125,7 +112,6 @@ class tSdlWindow : public tWindow {
   tPoint VideoOrigin() const;
 
   tWindowHandler& m_Handler;
-  const tClock& m_Clock;
   std::shared_ptr<tSdlSoundFocus> m_pSoundFocus;
   // Where the window was put, in the menu's screen coordinates, and where it really is.
   tScaling m_Scaling;
@@ -149,15 +135,13 @@ class tSdlWindow : public tWindow {
   // One row of the window's pixels on its way when they are not the client surface's format.
   std::vector<uint32_t> m_Row;
   bool m_Visible = false;
-  bool m_Invalid = false;
   // Something may have changed since the screen was brought up to date.
   bool m_NeedsPresent = false;
   // The screen lost its picture (or never had one): the whole of it goes up again.
   bool m_ScreenStale = true;
-  std::deque<tPosted> m_Posted;
-  std::vector<tTimer> m_Timers;
   std::optional<tCursorShape> m_CursorShape;
   SDL_Cursor* m_pArrowCursor = nullptr;
   SDL_Cursor* m_pHandCursor = nullptr;
-  std::shared_ptr<tLife> m_pLife = std::make_shared<tLife>();
+  // The posted messages, the timers, the invalidation and the order of delivery.
+  tMessageLoop m_Loop;
 };
