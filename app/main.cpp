@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorLog.h"
-#include "app/tAnyError.h"
 #include "app/tDisplaySetting.h"
 #include "app/tMenuApp.h"
 #include "app/tMenuOptions.h"
+#include "platform/ErrorLog.h"
 #include "platform/headless/tHeadlessPlatform.h"
+#include "platform/posix/tImageStarter.h"
 #include "platform/sdl/tSdlPlatform.h"
 #include "platform/sdl/tSdlSignals.h"
+#include "platform/tAnyError.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tEvent.h"
-#include "platform/tImageStarter.h"
 
 namespace {
 

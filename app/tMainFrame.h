@@ -7,19 +7,19 @@
 #include <string>
 
 #include "catalogue/tPage.h"
-#include "media/tDib.h"
-#include "media/tDibPalette.h"
-#include "media/tDibStrip.h"
 #include "media/tSound.h"
+#include "media/tVideoOwner.h"
 #include "media/tVideoPlayer.h"
 #include "platform/tPlatform.h"
-#include "platform/tSurface.h"
-#include "platform/tVideoOwner.h"
 #include "platform/tWindow.h"
 #include "render/tBitmapClickButton.h"
 #include "render/tBitmapToggleButton.h"
+#include "render/tDib.h"
+#include "render/tDibPalette.h"
+#include "render/tDibStrip.h"
 #include "render/tInfoText.h"
 #include "render/tItemList.h"
+#include "render/tSurface.h"
 
 // The whole visible menu: one borderless 800 by 600 window that owns every screen object,
 // composes each repaint in an off-screen frame and copies it to the screen in one piece.

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "app/ErrorLog.h"
+#include "platform/ErrorLog.h"
 
 // The value is read straight into the caller's variable, so its first bytes are the stored
 // value's first bytes: the DWORD's byte order must be the machine's.

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "catalogue/Catalogue.h"
-#include "media/tDib.h"
+#include "render/tDib.h"
 
 std::string DemoDisc() {
   if (const char* disc = std::getenv("KD_BENCH_DISC"); disc != nullptr && *disc != '\0') {

@@ -7,10 +7,10 @@
 
 #include "bench/BenchSupport.h"
 #include "media/SoundDevice.h"
-#include "media/tDib.h"
-#include "media/tDibStrip.h"
 #include "media/tSound.h"
 #include "platform/tFile.h"
+#include "render/tDib.h"
+#include "render/tDibStrip.h"
 
 namespace {
 

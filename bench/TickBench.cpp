@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchSupport.h"
-#include "platform/tFont.h"
+#include "render/tFont.h"
 
 namespace {
 

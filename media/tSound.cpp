@@ -1,9 +1,9 @@
 #include "media/tSound.h"
 
-#include "app/ErrorLog.h"
 #include "media/SoundDevice.h"
+#include "media/tWaveFile.h"
+#include "platform/ErrorLog.h"
 #include "platform/tPlatform.h"
-#include "platform/tWaveFile.h"
 
 namespace {
 

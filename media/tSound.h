@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/tAnyError.h"
-#include "media/tClickSound.h"
+#include "platform/tAnyError.h"
 #include "platform/tSoundDevice.h"
+#include "render/tClickSound.h"
 
 class tPlatform;
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "media/tAviFile.h"
 #include "media/tSound.h"
 #include "media/tVideoMode.h"
-#include "platform/tAviFile.h"
+#include "media/tVideoOwner.h"
+#include "media/tVideoWindow.h"
 #include "platform/tSoundDevice.h"
-#include "platform/tSurface.h"
-#include "platform/tVideoOwner.h"
-#include "platform/tVideoWindow.h"
+#include "render/tSurface.h"
 
 class tPlatform;
 

@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
-#include "platform/tVideoWindow.h"
+
+// The window shows what the drawing code composes; the seam only hands it on.
+class tSurface;
+class tVideoWindow;
 
 enum class tCursorShape { Arrow, Hand };
 

@@ -1,6 +1,6 @@
 #include "render/tBitmapButton.h"
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 void tBitmapButton::LoadStrip(tPlatform& platform, const std::string& path) {
   // A failed load has been reported by the strip; the button goes on with whatever picture

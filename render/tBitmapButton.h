@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "media/tDibStrip.h"
 #include "render/tButton.h"
+#include "render/tDibStrip.h"
 
 class tPlatform;
 class tSurface;

@@ -1,6 +1,6 @@
 #include "render/tButton.h"
 
-#include "media/tClickSound.h"
+#include "render/tClickSound.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "app/Globals.h"
 #include "catalogue/tPage.h"
-#include "media/tDib.h"
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tTextDraw.h"
+#include "render/tDib.h"
+#include "render/tFont.h"
 #include "render/tItemList.h"
+#include "render/tLogFont.h"
+#include "render/tTextDraw.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 class tDib;
 class tFont;

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "catalogue/tPage.h"
-#include "media/tClickSound.h"
-#include "media/tDib.h"
-#include "media/tDibPalette.h"
 #include "platform/VirtualKeys.h"
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tTextDraw.h"
+#include "render/tClickSound.h"
+#include "render/tDib.h"
+#include "render/tDibPalette.h"
+#include "render/tFont.h"
+#include "render/tLogFont.h"
+#include "render/tTextDraw.h"
 
 namespace {
 

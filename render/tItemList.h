@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
 #include "render/tBitmapPressButton.h"
+#include "render/tSurface.h"
 
 class tClickSound;
 class tDib;

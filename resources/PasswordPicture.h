@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 // Bitmap 137, the picture beside the password question: a closed padlock on black.
 constexpr int32_t kPasswordPictureWidth = 71;

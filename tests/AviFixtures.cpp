@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/tAviWriter.h"
-#include "platform/tSurface.h"
-#include "platform/tWaveWriter.h"
+#include "render/tSurface.h"
+#include "tools/demodisc/tAviWriter.h"
+#include "tools/demodisc/tWaveWriter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "media/tDib.h"
 #include "platform/tRect.h"
+#include "render/tDib.h"
 
 // Every colour table entry of a fixture differs from every other, and entry 0 is not black.
 inline tColorRef FixtureColor(uint32_t index) {

@@ -20,19 +20,19 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/Catalogue.h"
-#include "media/tBmpWriter.h"
-#include "media/tDib.h"
-#include "media/tDibStrip.h"
+#include "media/tAviFile.h"
+#include "media/tWaveFile.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tAviFile.h"
-#include "platform/tAviWriter.h"
 #include "platform/tFile.h"
-#include "platform/tSurface.h"
-#include "platform/tWaveFile.h"
-#include "platform/tWaveWriter.h"
+#include "render/tDib.h"
+#include "render/tDibStrip.h"
+#include "render/tSurface.h"
 #include "tests/AviFixtures.h"
 #include "tests/KdtoolRunner.h"
 #include "tests/TestSupport.h"
+#include "tools/demodisc/tAviWriter.h"
+#include "tools/demodisc/tBmpWriter.h"
+#include "tools/demodisc/tWaveWriter.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/tImageStarter.h"
+#include "platform/posix/tProgramStarter.h"
 #include "platform/tDiscExtractor.h"
 #include "platform/tDiscFiles.h"
-#include "platform/tImageStarter.h"
-#include "platform/tProgramStarter.h"
 #include "tests/DiscImageFixtures.h"
 #include "tests/KdtoolRunner.h"
 #include "tests/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "app/ErrorLog.h"
+#include "platform/ErrorLog.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tAnyError.h"
 #include "platform/headless/tHeadlessPlatform.h"
+#include "platform/tAnyError.h"
 #include "tests/TestSupport.h"
 
 namespace {

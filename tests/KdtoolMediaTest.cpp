@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/tAviFile.h"
+#include "media/tAviFile.h"
 #include "tests/AviFixtures.h"
 #include "tests/BitmapFixtures.h"
 #include "tests/KdtoolRunner.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tProgramStarter.h"
+#include "platform/posix/tProgramStarter.h"
 #include "tests/ProgramFixtures.h"
 #include "tests/TestSupport.h"
 

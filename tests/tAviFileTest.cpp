@@ -1,4 +1,4 @@
-#include "platform/tAviFile.h"
+#include "media/tAviFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

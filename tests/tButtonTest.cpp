@@ -7,12 +7,12 @@
 
 #include "BitmapFixtures.h"
 #include "TestSupport.h"
-#include "media/tClickSound.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tSurface.h"
 #include "render/tBitmapClickButton.h"
 #include "render/tBitmapPressButton.h"
 #include "render/tBitmapToggleButton.h"
+#include "render/tClickSound.h"
+#include "render/tSurface.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "media/tDib.h"
-#include "media/tDibPalette.h"
-#include "media/tDibStrip.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tPalette.h"
-#include "platform/tSurface.h"
+#include "render/tDib.h"
+#include "render/tDibPalette.h"
+#include "render/tDibStrip.h"
+#include "render/tPalette.h"
+#include "render/tSurface.h"
 #include "resources/Resources.h"
 #include "tests/BitmapFixtures.h"
 #include "tests/TestSupport.h"

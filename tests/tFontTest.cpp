@@ -1,4 +1,4 @@
-#include "platform/tFont.h"
+#include "render/tFont.h"
 
 #include <gtest/gtest.h>
 

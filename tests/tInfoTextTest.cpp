@@ -10,14 +10,14 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "catalogue/tPage.h"
-#include "media/tDib.h"
-#include "media/tDibPalette.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tSurface.h"
-#include "platform/tTextDraw.h"
+#include "render/tDib.h"
+#include "render/tDibPalette.h"
+#include "render/tFont.h"
 #include "render/tItemList.h"
+#include "render/tLogFont.h"
+#include "render/tSurface.h"
+#include "render/tTextDraw.h"
 
 namespace {
 

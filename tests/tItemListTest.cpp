@@ -16,13 +16,13 @@
 #include "TestSupport.h"
 #include "app/Globals.h"
 #include "catalogue/tPage.h"
-#include "media/tClickSound.h"
-#include "media/tDib.h"
-#include "media/tDibPalette.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tSurface.h"
+#include "render/tClickSound.h"
+#include "render/tDib.h"
+#include "render/tDibPalette.h"
 #include "render/tInfoText.h"
+#include "render/tSurface.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorLog.h"
 #include "app/tRegistry.h"
 #include "media/SoundDevice.h"
+#include "media/tVideoOwner.h"
 #include "media/tVideoPlayer.h"
+#include "platform/ErrorLog.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/headless/tVirtualClock.h"
 #include "platform/tCodePage.h"
-#include "platform/tVideoOwner.h"
 #include "tests/AviFixtures.h"
 #include "tests/TestSupport.h"
 #include "tests/WaveFixtures.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tProgramStarter.h"
+#include "platform/posix/tProgramStarter.h"
 #include "resources/Resources.h"
 #include "tests/ProgramFixtures.h"
 #include "tests/TestSupport.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tPalette.h"
+#include "render/tPalette.h"
 
 namespace {
 

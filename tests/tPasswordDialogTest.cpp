@@ -11,10 +11,10 @@
 
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/tCodePage.h"
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tSurface.h"
-#include "platform/tTextDraw.h"
+#include "render/tFont.h"
+#include "render/tLogFont.h"
+#include "render/tSurface.h"
+#include "render/tTextDraw.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ErrorLog.h"
+#include "platform/ErrorLog.h"
 #include "platform/tRegStore.h"
 #include "tests/TestSupport.h"
 

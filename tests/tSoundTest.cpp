@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorLog.h"
 #include "media/SoundDevice.h"
+#include "platform/ErrorLog.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/headless/tVirtualSoundDevice.h"
 #include "tests/TestSupport.h"

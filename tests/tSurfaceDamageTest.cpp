@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 namespace {
 

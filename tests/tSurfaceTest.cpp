@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/tTextDraw.h"
+#include "render/tTextDraw.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tFont.h"
-#include "platform/tSurface.h"
+#include "render/tFont.h"
+#include "render/tSurface.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorLog.h"
 #include "media/SoundDevice.h"
+#include "media/tAviFile.h"
+#include "media/tVideoOwner.h"
+#include "media/tVideoWindow.h"
+#include "platform/ErrorLog.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tAviFile.h"
-#include "platform/tVideoOwner.h"
-#include "platform/tVideoWindow.h"
 #include "tests/AviFixtures.h"
 #include "tests/TestSupport.h"
 

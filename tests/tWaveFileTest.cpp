@@ -1,4 +1,4 @@
-#include "platform/tWaveFile.h"
+#include "media/tWaveFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "media/tWaveFile.h"
 #include "platform/headless/tHeadlessWindow.h"
 #include "platform/headless/tVirtualSoundDevice.h"
+#include "platform/posix/tProgramStarter.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
 #include "platform/tLogFile.h"
-#include "platform/tProgramStarter.h"
-#include "platform/tWaveFile.h"
 
 namespace {
 

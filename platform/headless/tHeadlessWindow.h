@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "media/tVideoWindow.h"
 #include "platform/tMessageLoop.h"
-#include "platform/tScaling.h"
 #include "platform/tWindow.h"
+#include "render/tScaling.h"
+#include "render/tSurface.h"
 
 class tHeadlessPlatform;
 

@@ -9,9 +9,9 @@
 #include "platform/Debug.h"
 #include "platform/sdl/tSdlWindow.h"
 #include "platform/tCodePage.h"
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tTextDraw.h"
+#include "render/tFont.h"
+#include "render/tLogFont.h"
+#include "render/tTextDraw.h"
 #include "resources/PasswordPicture.h"
 
 namespace {

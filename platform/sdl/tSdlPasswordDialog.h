@@ -9,7 +9,7 @@
 
 #include "platform/sdl/tSdlDialogColors.h"
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 class tFont;
 class tSdlWindow;

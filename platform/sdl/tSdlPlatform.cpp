@@ -6,8 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include "media/tWaveFile.h"
 #include "platform/Debug.h"
 #include "platform/Environment.h"
+#include "platform/posix/tShellOpen.h"
 #include "platform/sdl/tSdlFocusedSoundDevice.h"
 #include "platform/sdl/tSdlMessageBox.h"
 #include "platform/sdl/tSdlPasswordDialog.h"
@@ -19,8 +21,6 @@
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
 #include "platform/tLogFile.h"
-#include "platform/tShellOpen.h"
-#include "platform/tWaveFile.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/tImageStarter.h"
+#include "platform/posix/tProgramStarter.h"
 #include "platform/sdl/tSdlDialogColors.h"
 #include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/sdl/tSteadyClock.h"
 #include "platform/sdl/tX11Pointer.h"
 #include "platform/tDiscFiles.h"
-#include "platform/tImageStarter.h"
 #include "platform/tPlatform.h"
-#include "platform/tProgramStarter.h"
 #include "platform/tRegStore.h"
-#include "platform/tScaling.h"
+#include "render/tScaling.h"
 
 struct SDL_Cursor;
 struct SDL_Window;

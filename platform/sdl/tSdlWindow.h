@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "media/tVideoWindow.h"
 #include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/tClock.h"
 #include "platform/tMessageLoop.h"
-#include "platform/tScaling.h"
 #include "platform/tWindow.h"
+#include "render/tScaling.h"
+#include "render/tSurface.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -10,7 +10,7 @@
 
 #include "platform/sdl/tSdlPlatform.h"
 #include "platform/sdl/tSdlWindow.h"
-#include "platform/tFont.h"
+#include "render/tFont.h"
 #include "tests/TestSupport.h"
 #include "tests/sdl/tRecordingHandler.h"
 #include "tests/sdl/tTestDisplay.h"

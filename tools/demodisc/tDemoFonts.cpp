@@ -1,7 +1,7 @@
 #include "tools/demodisc/tDemoFonts.h"
 
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
+#include "render/tFont.h"
+#include "render/tLogFont.h"
 #include "tools/demodisc/tDemoPainter.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tSurface.h"
+#include "render/tFont.h"
+#include "render/tLogFont.h"
+#include "render/tSurface.h"
 #include "tools/demodisc/DemoMath.h"
 #include "tools/demodisc/tDemoPainter.h"
 #include "tools/demodisc/tDemoPalette.h"

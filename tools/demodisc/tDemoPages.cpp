@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/tFont.h"
-#include "platform/tTextDraw.h"
+#include "render/tFont.h"
+#include "render/tTextDraw.h"
 #include "tools/demodisc/DemoColors.h"
 #include "tools/demodisc/DemoLayout.h"
 #include "tools/demodisc/tDemoFonts.h"

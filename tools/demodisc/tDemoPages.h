@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 #include "tools/demodisc/tDemoFile.h"
 
 class tDemoFonts;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/tFont.h"
-#include "platform/tLogFont.h"
-#include "platform/tSurface.h"
-#include "platform/tTextDraw.h"
+#include "render/tFont.h"
+#include "render/tLogFont.h"
+#include "render/tSurface.h"
+#include "render/tTextDraw.h"
 
 namespace {
 

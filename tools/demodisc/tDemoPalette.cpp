@@ -1,6 +1,6 @@
 #include "tools/demodisc/tDemoPalette.h"
 
-#include "media/tBmpWriter.h"
+#include "tools/demodisc/tBmpWriter.h"
 
 tDemoPalette::tDemoPalette() {
   std::vector<tPaletteEntry> entries;

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/tPalette.h"
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
+#include "render/tPalette.h"
+#include "render/tSurface.h"
 
 // The one palette of the disc. Every picture carries it as its colour table, and the
 // background's copy becomes the window's palette, so a picture looks on a 256-colour screen as

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "platform/tWaveWriter.h"
 #include "tools/demodisc/tDemoSynth.h"
+#include "tools/demodisc/tWaveWriter.h"
 
 namespace {
 

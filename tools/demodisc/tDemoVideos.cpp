@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/tFont.h"
-#include "platform/tTextDraw.h"
+#include "render/tFont.h"
+#include "render/tTextDraw.h"
 #include "tools/demodisc/DemoColors.h"
 #include "tools/demodisc/DemoLayout.h"
 #include "tools/demodisc/DemoMath.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/tAviWriter.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
+#include "tools/demodisc/tAviWriter.h"
 #include "tools/demodisc/tDemoFile.h"
 #include "tools/demodisc/tDemoFonts.h"
 

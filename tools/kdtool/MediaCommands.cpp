@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ErrorLog.h"
 #include "media/SoundDevice.h"
+#include "media/tAviFile.h"
 #include "media/tSound.h"
+#include "media/tWaveFile.h"
+#include "platform/ErrorLog.h"
 #include "platform/headless/tHeadlessPlatform.h"
-#include "platform/tAviFile.h"
 #include "platform/tFile.h"
-#include "platform/tWaveFile.h"
 #include "tools/kdtool/DiscPath.h"
 #include "tools/kdtool/OutputFile.h"
 #include "tools/kdtool/PictureCommands.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <new>
 
-#include "media/tDib.h"
-#include "media/tDibStrip.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/tFile.h"
-#include "platform/tSurface.h"
+#include "render/tDib.h"
+#include "render/tDibStrip.h"
+#include "render/tSurface.h"
 #include "tools/kdtool/DiscPath.h"
 #include "tools/kdtool/OutputFile.h"
 #include "tools/kdtool/tJsonWriter.h"

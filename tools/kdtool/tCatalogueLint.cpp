@@ -4,8 +4,8 @@
 #include <deque>
 
 #include "navigation/tLauncherCommand.h"
+#include "platform/posix/tShellOpen.h"
 #include "platform/tCodePage.h"
-#include "platform/tShellOpen.h"
 #include "tools/kdtool/tDiscFileCheck.h"
 #include "tools/kdtool/tLintReport.h"
 

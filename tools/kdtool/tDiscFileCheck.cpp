@@ -10,13 +10,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/ErrorLog.h"
 #include "media/SoundDevice.h"
-#include "media/tDib.h"
+#include "media/tAviFile.h"
 #include "media/tSound.h"
-#include "platform/tAviFile.h"
+#include "platform/ErrorLog.h"
 #include "platform/tCodePage.h"
 #include "platform/tFile.h"
+#include "render/tDib.h"
 #include "tools/kdtool/tLintReport.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <variant>
 
-#include "app/tAnyError.h"
 #include "app/tMainFrame.h"
 #include "catalogue/Catalogue.h"
 #include "platform/headless/tHeadlessPlatform.h"
+#include "platform/tAnyError.h"
 #include "render/tButtonState.h"
 
 namespace {

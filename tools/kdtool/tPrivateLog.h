@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ErrorLog.h"
+#include "platform/ErrorLog.h"
 
 // The error log points at a file of this run's own while it lives, so that the user's log keeps
 // what it held; the path before is put back at the end.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

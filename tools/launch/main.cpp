@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/tImageStarter.h"
-#include "platform/tProgramStarter.h"
+#include "platform/posix/tImageStarter.h"
+#include "platform/posix/tProgramStarter.h"
 #include "tools/launch/tDisplayWindowFinder.h"
 #include "tools/launch/tLauncher.h"
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/Debug.h"
+#include "platform/posix/tShellOpen.h"
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
-#include "platform/tShellOpen.h"
 #include "resources/Resources.h"
 
 namespace {

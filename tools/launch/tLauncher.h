@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/tImageStarter.h"
-#include "platform/tProgramStarter.h"
+#include "platform/posix/tImageStarter.h"
+#include "platform/posix/tProgramStarter.h"
 #include "platform/tWindowFinder.h"
 
 // The launcher that the menu hands an item to as it closes:

@@ -1,4 +1,4 @@
-#include "platform/tFont.h"
+#include "render/tFont.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tPalette.h"
+#include "render/tPalette.h"
 
 class tDib;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tProgramStarter.h"
+#include "platform/posix/tProgramStarter.h"
 
 // The shell's "open" of a document or a web address, as Windows' ShellExecute does it, handed to
 // the desktop's xdg-open. The result follows ShellExecute's: above 32 when something was

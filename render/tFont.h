@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tLogFont.h"
+#include "render/tLogFont.h"
 
 // A font made from a request: the face that fontconfig finds for it (a metric-compatible face
 // for a Windows family, "Arial" being Liberation Sans), at the pixel size the request asks, with

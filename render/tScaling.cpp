@@ -1,4 +1,4 @@
-#include "platform/tScaling.h"
+#include "render/tScaling.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/tAviCodecs.h"
+#include "media/tAviCodecs.h"
 
 #include <algorithm>
 #include <iterator>

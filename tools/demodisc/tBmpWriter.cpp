@@ -1,9 +1,9 @@
-#include "media/tBmpWriter.h"
+#include "tools/demodisc/tBmpWriter.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "media/tDib.h"
+#include "render/tDib.h"
 
 namespace {
 

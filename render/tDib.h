@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 class tFile;
 class tPalette;

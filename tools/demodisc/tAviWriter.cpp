@@ -1,11 +1,11 @@
-#include "platform/tAviWriter.h"
+#include "tools/demodisc/tAviWriter.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
 #include "platform/tSoundDevice.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

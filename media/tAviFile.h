@@ -9,7 +9,7 @@
 #include "platform/tDiscFiles.h"
 #include "platform/tFile.h"
 #include "platform/tSoundDevice.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 // An AVI video opened for playing: its picture size, length and frame rate, its frames decoded
 // one after another in play order, and its embedded sound track, if any, decoded whole to

@@ -1,4 +1,4 @@
-#include "platform/tImageStarter.h"
+#include "platform/posix/tImageStarter.h"
 
 #include <unistd.h>
 

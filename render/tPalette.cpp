@@ -1,4 +1,4 @@
-#include "platform/tPalette.h"
+#include "render/tPalette.h"
 
 #include <algorithm>
 

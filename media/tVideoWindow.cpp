@@ -1,4 +1,4 @@
-#include "platform/tVideoWindow.h"
+#include "media/tVideoWindow.h"
 
 #include <vector>
 

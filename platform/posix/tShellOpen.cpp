@@ -1,4 +1,4 @@
-#include "platform/tShellOpen.h"
+#include "platform/posix/tShellOpen.h"
 
 #include <sys/wait.h>
 

@@ -1,8 +1,8 @@
-#include "media/tDibPalette.h"
+#include "render/tDibPalette.h"
 
 #include <vector>
 
-#include "media/tDib.h"
+#include "render/tDib.h"
 
 bool tDibPalette::CreateFromDib(const tDib& dib) {
   uint32_t count = dib.ColorCount();

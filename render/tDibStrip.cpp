@@ -1,4 +1,4 @@
-#include "media/tDibStrip.h"
+#include "render/tDibStrip.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/ErrorLog.h"
+#include "platform/ErrorLog.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/tProgramStarter.h"
+#include "platform/posix/tProgramStarter.h"
 
 #include <fcntl.h>
 #include <spawn.h>

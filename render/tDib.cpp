@@ -1,4 +1,4 @@
-#include "media/tDib.h"
+#include "render/tDib.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/tFile.h"
-#include "platform/tPalette.h"
+#include "render/tPalette.h"
 #include "platform/tPlatform.h"
 #include "resources/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "platform/tWaveWriter.h"
+#include "tools/demodisc/tWaveWriter.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/tRect.h"
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 // The playback window of a video as its owner draws it: over its client area, after everything
 // else it draws, so the owner's own drawing never paints over a playing video.

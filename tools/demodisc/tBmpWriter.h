@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 // Writes 8-bit uncompressed bitmap files, the kind the menu's pictures are: a 14-byte file
 // header, a 40-byte information header, the colour table and the pixel rows, bottom row first,

@@ -1,10 +1,10 @@
-#include "platform/tTextDraw.h"
+#include "render/tTextDraw.h"
 
 #include <array>
 #include <string>
 
-#include "platform/tFont.h"
-#include "platform/tSurface.h"
+#include "render/tFont.h"
+#include "render/tSurface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/tSurface.h"
+#include "render/tSurface.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/tAviFile.h"
+#include "media/tAviFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +17,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/tAviCodecs.h"
+#include "media/tAviCodecs.h"
 #include "platform/tFile.h"
 
 namespace {

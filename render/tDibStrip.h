@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "media/tDib.h"
+#include "render/tDib.h"
 
 // A picture of equally tall frames stacked from the top; one frame is drawn at (m_X, m_Y).
 class tDibStrip : public tDib {
