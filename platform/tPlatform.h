@@ -13,6 +13,8 @@
 #include "platform/tStartCheck.h"
 #include "platform/tWindow.h"
 
+class tPasswordQuestion;
+
 // Everything the menu asks of the machine. One backend is chosen at start (the real one on
 // SDL2, or the headless one) and handed down to whoever needs the machine.
 class tPlatform {
@@ -51,12 +53,10 @@ class tPlatform {
   virtual tPoint GetCursorPos() = 0;
   // The colours of every later message box and dialog.
   virtual void SetDialogColors(tColorRef background, tColorRef text) = 0;
-  // Asks the password question (the whole text shown, Windows-1252) in a modal dialog at
-  // screenRect on the screen, over the menu's window, whose timer and painting go on meanwhile.
-  // answer fills the field at the start; true when the user confirmed, with the field's text
-  // exactly as typed in answer; false when the user gave up (answer is then unspecified).
-  virtual bool AskPassword(const tRect& screenRect, const std::string& question,
-                           std::string& answer) = 0;
+  // Runs the password question, a modal dialog, at screenRect on the screen over the menu's
+  // window, whose timer and painting go on meanwhile, and returns once it is done. A question
+  // that can't be shown, or that the machine ends, is closed: given up.
+  virtual void AskPassword(const tRect& screenRect, tPasswordQuestion& question) = 0;
   virtual void SetFontSmoothing(bool on) = 0;
   // An effect worth telling: a headless run writes it to its journal, the real machine ignores
   // it (what it does shows for itself).

@@ -17,10 +17,12 @@
 
 #include "app/Globals.h"
 #include "app/tMainFrame.h"
+#include "dialogs/tPasswordDialog.h"
 #include "platform/tCommandLine.h"
 #include "tests/AviFixtures.h"
 #include "tests/JournalFields.h"
 #include "tests/ProgramFixtures.h"
+#include "tests/RgbImage.h"
 #include "tests/ScenarioDisc.h"
 #include "tests/TestSupport.h"
 #include "tests/WaveFixtures.h"
@@ -632,6 +634,50 @@ TEST(ItemPasswordTest, AValueWithoutColonIsAllAnswerAndAnEmptyAnswerIsRightWhenG
                   [](const std::string& e) { return e.starts_with("sound") && e != kBadPass; });
     EXPECT_EQ(effects, cases[i].m_Effects);
   }
+}
+
+// The pixels of a screenshot's rectangle, row by row.
+std::vector<uint32_t> PixelsOf(const tRgbImage& image, const tRect& rect) {
+  std::vector<uint32_t> pixels;
+  for (int32_t y = rect.top; y < rect.bottom; ++y) {
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+      pixels.push_back(image.At(x, y));
+    }
+  }
+  return pixels;
+}
+
+TEST(ItemPasswordTest, AQuestionHeldOpenShowsInTheScreenshotsWhileTheMenuGoesOn) {
+  tItemDisc disc(kProtected);
+  tTempDir shots;
+  std::string script = "hold\nclick " + kFirstRow + "\nscreenshot " + shots / "open.png" +
+                       "\ntick 3\nscreenshot " + shots / "later.png" +
+                       "\ntype Amsterdam\nkey enter\nscreenshot " + shots / "answered.png" +
+                       "\nclick " + kRunButton + "\n";
+  EXPECT_EQ(Effects(disc.Run(script), {"exec", "dialog"}),
+            (std::vector<std::string>{Question("Wat is de hoofdstad?") + "Amsterdam",
+                                      "exec apps\\one.exe"}));
+  // The dialog as the menu asks it, in the menu's colours, nothing typed yet.
+  tPasswordDialog asked;
+  asked.m_Question = g_PasswordPrompt + "Wat is de hoofdstad?";
+  asked.Open();
+  tSurface drawn(tPasswordDialog::kWidth, tPasswordDialog::kHeight);
+  asked.Paint(drawn, tDialogColors{MakeColorRef(0, 0, 0), MakeColorRef(255, 255, 255)});
+  const std::vector<uint32_t> dialog(drawn.Pixels(),
+                                     drawn.Pixels() + drawn.Width() * drawn.Height());
+  const tRect where{tPasswordDialog::kOffsetX, tPasswordDialog::kOffsetY,
+                    tPasswordDialog::kOffsetX + tPasswordDialog::kWidth,
+                    tPasswordDialog::kOffsetY + tPasswordDialog::kHeight};
+  std::optional<tRgbImage> open = ReadPng(shots / "open.png");
+  std::optional<tRgbImage> later = ReadPng(shots / "later.png");
+  std::optional<tRgbImage> answered = ReadPng(shots / "answered.png");
+  ASSERT_TRUE(open && later && answered);
+  EXPECT_EQ(PixelsOf(*open, where), dialog);
+  EXPECT_EQ(PixelsOf(*later, where), dialog);
+  // The menu's animations went on under it, and once answered it is gone.
+  const tPoint logo = tScenarioDisc::kKdAnim.Probe();
+  EXPECT_NE(open->At(logo.x, logo.y), later->At(logo.x, logo.y));
+  EXPECT_NE(PixelsOf(*answered, where), dialog);
 }
 
 }  // namespace

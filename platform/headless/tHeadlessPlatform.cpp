@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "media/tWaveFile.h"
 #include "platform/headless/tHeadlessWindow.h"
@@ -11,6 +12,7 @@
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
 #include "platform/tLogFile.h"
+#include "platform/tPasswordQuestion.h"
 
 namespace {
 
@@ -82,15 +84,34 @@ void tHeadlessPlatform::MessageBox(const std::string& caption, const std::string
   }
 }
 
-bool tHeadlessPlatform::AskPassword(const tRect& screenRect, const std::string& question,
-                                    std::string& answer) {
+void tHeadlessPlatform::AskPassword(const tRect& screenRect, tPasswordQuestion& question) {
   std::optional<tScriptedAnswer> reply = TakeAnswer();
-  const bool confirmed = reply && !reply->m_GiveUp;
-  // The script is written in UTF-8; the dialog's field holds the system's own code page.
-  answer = confirmed ? tCodePage::FromUtf8(reply->m_Text) : std::string();
-  m_PasswordQuestions.push_back({screenRect, question, confirmed, answer});
-  Report(tEvent("dialog", {{"question", question}, {"answer", answer}}));
-  return confirmed;
+  if (reply && reply->m_Hold) {
+    if (m_pLoopWindow != nullptr && !m_pLoopWindow->IsDestroyed()) {
+      HoldOpen(*m_pLoopWindow, screenRect, question);
+    }
+  } else if (reply && !reply->m_GiveUp) {
+    // The script is written in UTF-8; the dialog's field holds the system's own code page.
+    question.Reply(tCodePage::FromUtf8(reply->m_Text));
+  }
+  // No reply, or the script over while the question stood open: given up.
+  question.Close();
+  const bool confirmed = question.Confirmed();
+  std::string answer = confirmed ? question.Typed() : std::string();
+  m_PasswordQuestions.push_back({screenRect, question.Question(), confirmed, answer});
+  Report(tEvent("dialog", {{"question", question.Question()}, {"answer", answer}}));
+}
+
+void tHeadlessPlatform::HoldOpen(tHeadlessWindow& window, const tRect& screenRect,
+                                 tPasswordQuestion& question) {
+  tPasswordQuestion* outer = std::exchange(m_pHeld, &question);
+  tRect outerRect = std::exchange(m_HeldRect, screenRect);
+  const std::vector<tScriptCommand>& commands = m_Options.m_Script.Commands();
+  while (!question.IsDone() && !window.IsDestroyed() && m_NextCommand < commands.size()) {
+    Play(window, commands[m_NextCommand++]);
+  }
+  m_pHeld = outer;
+  m_HeldRect = outerRect;
 }
 
 std::unique_ptr<tSoundDevice> tHeadlessPlatform::OpenSoundDevice() {
@@ -127,6 +148,7 @@ void tHeadlessPlatform::RunMessageLoop(tWindow& window) {
     return;
   }
   tHeadlessWindow& live = *headless;
+  tHeadlessWindow* outerLoop = std::exchange(m_pLoopWindow, &live);
   // What creation left waiting comes before the first command.
   FinishStep(live);
   const std::vector<tScriptCommand>& commands = m_Options.m_Script.Commands();
@@ -139,6 +161,7 @@ void tHeadlessPlatform::RunMessageLoop(tWindow& window) {
     live.DeliverClose();
     FinishStep(live);
   }
+  m_pLoopWindow = outerLoop;
 }
 
 bool tHeadlessPlatform::FindWindow(const std::string& title) {
@@ -152,7 +175,7 @@ bool tHeadlessPlatform::FindWindow(const std::string& title) {
 }
 
 void tHeadlessPlatform::SetDialogColors(tColorRef background, tColorRef text) {
-  m_DialogColors.emplace(background, text);
+  m_DialogColors = tDialogColors{background, text};
 }
 
 bool tHeadlessPlatform::WinExec(const std::string& commandLine) {
@@ -260,6 +283,9 @@ void tHeadlessPlatform::RemoveWindow(tHeadlessWindow& window) {
 
 void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& command) {
   using tKind = tScriptCommand::tKind;
+  if (m_pHeld != nullptr && PlayOnQuestion(window, command)) {
+    return;
+  }
   switch (command.m_Kind) {
     case tKind::Tick:
       for (int64_t tick = 0; tick < command.m_Number && !window.IsDestroyed(); ++tick) {
@@ -293,11 +319,17 @@ void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& comm
     case tKind::Key:
       window.DeliverKey(static_cast<uint32_t>(command.m_Number));
       break;
+    case tKind::Type:
+      // The menu's window takes keys, never characters.
+      break;
     case tKind::Answer:
       m_Answers.push_back({false, command.m_Text});
       return;
     case tKind::GiveUp:
       m_Answers.push_back({true, {}});
+      return;
+    case tKind::Hold:
+      m_Answers.push_back({false, {}, true});
       return;
     case tKind::Shell:
       m_ShellResult = static_cast<int32_t>(command.m_Number);
@@ -323,6 +355,60 @@ void tHeadlessPlatform::Play(tHeadlessWindow& window, const tScriptCommand& comm
   FinishStep(window);
 }
 
+bool tHeadlessPlatform::PlayOnQuestion(tHeadlessWindow& window, const tScriptCommand& command) {
+  using tKind = tScriptCommand::tKind;
+  tPasswordQuestion& question = *m_pHeld;
+  switch (command.m_Kind) {
+    case tKind::Move:
+      // The window under the question takes no input while it stands.
+      MovePointer(window, command.m_Point);
+      break;
+    case tKind::Wheel:
+      break;
+    case tKind::Press:
+    case tKind::Release:
+    case tKind::Click:
+      PointerOnQuestion(window, command);
+      break;
+    case tKind::Key:
+      question.KeyDown(static_cast<uint32_t>(command.m_Number), false);
+      break;
+    case tKind::Type:
+      for (char character : tCodePage::FromUtf8(command.m_Text)) {
+        question.Char(character);
+      }
+      break;
+    case tKind::Answer:
+      question.Reply(tCodePage::FromUtf8(command.m_Text));
+      break;
+    case tKind::GiveUp:
+    case tKind::Close:
+      question.Close();
+      break;
+    default:
+      return false;
+  }
+  // The menu's window goes on with its posted messages, its painting and its timer meanwhile.
+  FinishStep(window);
+  return true;
+}
+
+void tHeadlessPlatform::PointerOnQuestion(const tHeadlessWindow& window,
+                                          const tScriptCommand& command) {
+  using tKind = tScriptCommand::tKind;
+  MovePointer(window, command.m_Point);
+  tPoint point{m_CursorPos.x - m_HeldRect.left, m_CursorPos.y - m_HeldRect.top};
+  bool down = command.m_Kind == tKind::Press || command.m_Kind == tKind::Click;
+  // Only a press on the question reaches it; a release goes to it wherever it is, as the button
+  // it went down on holds the pointer until it comes up.
+  if (down && m_HeldRect.Contains(m_CursorPos)) {
+    m_pHeld->ButtonDown(point);
+  }
+  if (command.m_Kind != tKind::Press) {
+    m_pHeld->ButtonUp(point);
+  }
+}
+
 void tHeadlessPlatform::FinishStep(tHeadlessWindow& window) {
   window.DeliverWaiting();
   window.DeliverIdle();
@@ -344,7 +430,17 @@ tPoint tHeadlessPlatform::ClientPointer(const tHeadlessWindow& window) const {
 }
 
 void tHeadlessPlatform::Screenshot(const tHeadlessWindow& window, const std::string& path) {
-  if (window.Screenshot().WritePng(path)) {
+  tSurface shot = window.Screenshot();
+  if (m_pHeld != nullptr) {
+    // The question's window stands over the menu's on the screen.
+    tPoint size = m_pHeld->Size();
+    tSurface dialog(size.x, size.y);
+    m_pHeld->Paint(dialog, m_DialogColors);
+    tRect rect = window.WindowRect();
+    tPoint at{m_HeldRect.left - rect.left, m_HeldRect.top - rect.top};
+    shot.Copy({at.x, at.y, at.x + size.x, at.y + size.y}, dialog, 0, 0);
+  }
+  if (shot.WritePng(path)) {
     return;
   }
   m_ScriptFailures.push_back("can't write the screenshot " + path);

@@ -13,6 +13,7 @@
 #include "platform/headless/tJournalingSettings.h"
 #include "platform/headless/tScript.h"
 #include "platform/headless/tVirtualClock.h"
+#include "platform/tDialogColors.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
 #include "platform/tRegStore.h"
@@ -67,6 +68,8 @@ class tHeadlessPlatform : public tPlatform {
   struct tScriptedAnswer {
     bool m_GiveUp = false;
     std::string m_Text;
+    // Neither: the question stays open for the commands that follow.
+    bool m_Hold = false;
     bool operator==(const tScriptedAnswer&) const = default;
   };
 
@@ -98,10 +101,10 @@ class tHeadlessPlatform : public tPlatform {
   // Where the script's pointer last was, on the screen; (0, 0) before it was anywhere.
   tPoint GetCursorPos() override { return m_CursorPos; }
   void SetDialogColors(tColorRef background, tColorRef text) override;
-  // Answered by the script's next reply (none queued: given up) and told to the journal with
-  // the answer the dialog leaves.
-  bool AskPassword(const tRect& screenRect, const std::string& question,
-                   std::string& answer) override;
+  // Answered by the script's next reply (none queued: given up), or held open for the commands
+  // that follow while the message loop runs, and told to the journal with the answer the dialog
+  // leaves.
+  void AskPassword(const tRect& screenRect, tPasswordQuestion& question) override;
   // Nothing to smooth without a screen.
   void SetFontSmoothing(bool) override {}
   void Report(const tEvent& event) override { m_Journal.Write(event); }
@@ -157,6 +160,13 @@ class tHeadlessPlatform : public tPlatform {
   void MovePointer(const tHeadlessWindow& window, tPoint client);
   tPoint ClientPointer(const tHeadlessWindow& window) const;
   void Screenshot(const tHeadlessWindow& window, const std::string& path);
+  // Plays the commands that come while the question stands over the window, until it ends.
+  void HoldOpen(tHeadlessWindow& window, const tRect& screenRect, tPasswordQuestion& question);
+  // A command played while a question is held open, when it acts on the question; false for
+  // one that goes on as it would without it.
+  bool PlayOnQuestion(tHeadlessWindow& window, const tScriptCommand& command);
+  // A pointer command at a client point of the window, for the question held open.
+  void PointerOnQuestion(const tHeadlessWindow& window, const tScriptCommand& command);
   std::string DialogColorsName() const;
   // What the machine knows of the program, by the names it may have been told by.
   using tToldProgram = std::pair<std::string, tScriptCommand::tVirtualProgram>;
@@ -181,9 +191,14 @@ class tHeadlessPlatform : public tPlatform {
   std::vector<std::string> m_SoundEvents;
   std::vector<std::string> m_ScriptFailures;
   // The dialog colours, background then text; none while the machine's own are used.
-  std::optional<std::pair<tColorRef, tColorRef>> m_DialogColors;
+  std::optional<tDialogColors> m_DialogColors;
   std::vector<tHeadlessWindow*> m_Windows;
   size_t m_NextCommand = 0;
+  // The window whose message loop plays the script, while it does.
+  tHeadlessWindow* m_pLoopWindow = nullptr;
+  // The password question held open, and where it stands on the screen.
+  tPasswordQuestion* m_pHeld = nullptr;
+  tRect m_HeldRect;
   tPoint m_CursorPos;
   std::deque<tScriptedAnswer> m_Answers;
   int32_t m_ShellResult = kDefaultShellResult;

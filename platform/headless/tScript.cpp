@@ -40,12 +40,15 @@ struct tCommandName {
 };
 
 constexpr tCommandName kCommandNames[] = {
-    {"tick", tKind::Tick},       {"wait", tKind::Wait},       {"move", tKind::Move},
-    {"press", tKind::Press},     {"release", tKind::Release}, {"click", tKind::Click},
-    {"wheel", tKind::Wheel},     {"key", tKind::Key},         {"answer", tKind::Answer},
-    {"giveup", tKind::GiveUp},   {"shell", tKind::Shell},     {"screenshot", tKind::Screenshot},
-    {"close", tKind::Close},     {"wine", tKind::Wine},       {"dosbox", tKind::Dosbox},
-    {"program", tKind::Program},
+    {"tick", tKind::Tick},       {"wait", tKind::Wait},
+    {"move", tKind::Move},       {"press", tKind::Press},
+    {"release", tKind::Release}, {"click", tKind::Click},
+    {"wheel", tKind::Wheel},     {"key", tKind::Key},
+    {"answer", tKind::Answer},   {"giveup", tKind::GiveUp},
+    {"hold", tKind::Hold},       {"type", tKind::Type},
+    {"shell", tKind::Shell},     {"screenshot", tKind::Screenshot},
+    {"close", tKind::Close},     {"wine", tKind::Wine},
+    {"dosbox", tKind::Dosbox},   {"program", tKind::Program},
 };
 
 constexpr std::string_view kProgramKinds[] = {"native", "windows", "dos", "other", "missing"};
@@ -145,6 +148,12 @@ class tLineParser {
         // The blank after the command word separates; everything after it is the answer.
         m_Command.m_Text = std::string(m_Rest.empty() ? m_Rest : m_Rest.substr(1));
         return std::nullopt;
+      case tKind::Type:
+        m_Command.m_Text = std::string(m_Rest.empty() ? m_Rest : m_Rest.substr(1));
+        if (m_Command.m_Text.empty()) {
+          return m_Name + " needs a text";
+        }
+        return std::nullopt;
       case tKind::Screenshot:
         m_Command.m_Text = std::string(TrimBlanks(m_Rest));
         if (m_Command.m_Text.empty()) {
@@ -152,6 +161,7 @@ class tLineParser {
         }
         return std::nullopt;
       case tKind::GiveUp:
+      case tKind::Hold:
       case tKind::Close:
         return Count(0, "");
       case tKind::Wine:

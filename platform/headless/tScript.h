@@ -24,10 +24,14 @@ struct tScriptCommand {
     Wheel,
     // The key whose virtual-key code is m_Number.
     Key,
+    // The characters of m_Text (UTF-8) typed; only the password question takes them.
+    Type,
     // The next password question is answered with m_Text.
     Answer,
     // The next password question is given up.
     GiveUp,
+    // The next password question stays open for the commands that follow, until it ends.
+    Hold,
     // The shell's open returns m_Number from now on.
     Shell,
     // What the window shows now, written as a picture to the file m_Text.
@@ -69,8 +73,14 @@ struct tScriptCommand {
 //   key NAME          escape, enter, tab, space, up, down, left, right, pageup, pagedown, home,
 //                     end, one letter or digit, or a virtual-key code of two or more digits
 //                     (decimal, or hexadecimal after 0x)
+//   type TEXT         the rest of the line after one blank, typed character by character
 //   answer TEXT       the rest of the line after one blank, exactly
 //   giveup
+//   hold              the next password question stays open: while it is, the pointer commands
+//                     act on it where it stands (moves and wheel go nowhere), keys and typed
+//                     text go to it, answer and giveup end it, close closes it (given up), and
+//                     a screenshot shows it over the menu, whose timer and painting go on; the
+//                     end of the script gives it up
 //   shell N
 //   screenshot FILE   the rest of the line, blanks at its ends left out
 //   close

@@ -17,7 +17,7 @@ uint8_t Halfway(uint8_t a, uint8_t b) {
 }  // namespace
 
 bool tSdlMessageBox::Show(SDL_Window* parent, const std::string& caption, const std::string& text,
-                          const std::optional<tSdlDialogColors>& colors) {
+                          const std::optional<tDialogColors>& colors) {
   // SDL shows UTF-8; the system's texts are Windows-1252.
   std::string utf8Caption = tCodePage::ToUtf8(caption);
   std::string utf8Text = tCodePage::ToUtf8(text);
@@ -40,7 +40,7 @@ bool tSdlMessageBox::Show(SDL_Window* parent, const std::string& caption, const 
   return SDL_ShowMessageBox(&data, &pressed) == 0;
 }
 
-SDL_MessageBoxColorScheme tSdlMessageBox::ColorScheme(const tSdlDialogColors& colors) {
+SDL_MessageBoxColorScheme tSdlMessageBox::ColorScheme(const tDialogColors& colors) {
   SDL_MessageBoxColor background = ToSdl(colors.m_Background);
   SDL_MessageBoxColor text = ToSdl(colors.m_Text);
   SDL_MessageBoxColorScheme scheme{};

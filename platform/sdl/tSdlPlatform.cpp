@@ -12,7 +12,7 @@
 #include "platform/posix/tShellOpen.h"
 #include "platform/sdl/tSdlFocusedSoundDevice.h"
 #include "platform/sdl/tSdlMessageBox.h"
-#include "platform/sdl/tSdlPasswordDialog.h"
+#include "platform/sdl/tSdlModalDialog.h"
 #include "platform/sdl/tSdlSignals.h"
 #include "platform/sdl/tSdlSoundDevice.h"
 #include "platform/sdl/tSdlWindow.h"
@@ -21,6 +21,7 @@
 #include "platform/tCodePage.h"
 #include "platform/tCommandLine.h"
 #include "platform/tLogFile.h"
+#include "platform/tPasswordQuestion.h"
 
 namespace {
 
@@ -201,11 +202,10 @@ tPoint tSdlPlatform::GetCursorPos() {
 }
 
 void tSdlPlatform::SetDialogColors(tColorRef background, tColorRef text) {
-  m_DialogColors = tSdlDialogColors{background, text};
+  m_DialogColors = tDialogColors{background, text};
 }
 
-bool tSdlPlatform::AskPassword(const tRect& screenRect, const std::string& question,
-                               std::string& answer) {
+void tSdlPlatform::AskPassword(const tRect& screenRect, tPasswordQuestion& question) {
   tPoint origin = ScreenOrigin();
   tRect real = MainScaling().ScreenRectToReal(screenRect);
   tRect desktopRect{real.left + origin.x, real.top + origin.y, real.right + origin.x,
@@ -213,14 +213,7 @@ bool tSdlPlatform::AskPassword(const tRect& screenRect, const std::string& quest
   tSdlWindow* owner = m_MainWindowLife.expired() ? nullptr : m_pMainWindow;
   // The dialog draws the design's pixels, which its window shows as large as the main
   // window shows its own.
-  std::optional<std::string> typed =
-      tSdlPasswordDialog::Ask(desktopRect, question, answer, m_DialogColors, owner,
-                              tPoint{screenRect.Width(), screenRect.Height()});
-  if (!typed) {
-    return false;
-  }
-  answer = std::move(*typed);
-  return true;
+  tSdlModalDialog::Run(desktopRect, question, m_DialogColors, owner);
 }
 
 void tSdlPlatform::SetFontSmoothing(bool) {

@@ -10,6 +10,7 @@
 #include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/sdl/tSteadyClock.h"
 #include "platform/sdl/tX11Pointer.h"
+#include "platform/tDialogColors.h"
 #include "platform/tDiscFiles.h"
 #include "platform/tPlatform.h"
 #include "platform/tRegStore.h"
@@ -52,8 +53,7 @@ class tSdlPlatform : public tPlatform {
   void SetDialogColors(tColorRef background, tColorRef text) override;
   // The dialog in its own window over the main window, scaled as that window is and in the
   // same place relative to it; given up when none can be shown.
-  bool AskPassword(const tRect& screenRect, const std::string& question,
-                   std::string& answer) override;
+  void AskPassword(const tRect& screenRect, tPasswordQuestion& question) override;
   void SetFontSmoothing(bool on) override;
   // Written to the debug output when KADERON_TRACE is set; the real machine's effects show
   // for themselves.
@@ -69,7 +69,7 @@ class tSdlPlatform : public tPlatform {
   void WriteErrorLog(const char* path, const char* text) override;
 
   // The colours of message boxes and dialogs; nullopt while they are the desktop's own.
-  const std::optional<tSdlDialogColors>& DialogColors() const { return m_DialogColors; }
+  const std::optional<tDialogColors>& DialogColors() const { return m_DialogColors; }
 
  private:
   bool InitVideo();
@@ -100,7 +100,7 @@ class tSdlPlatform : public tPlatform {
   tX11Pointer m_Pointer;
   // Shared with the devices, which may outlive the platform.
   std::shared_ptr<tSdlSoundFocus> m_pSoundFocus = std::make_shared<tSdlSoundFocus>();
-  std::optional<tSdlDialogColors> m_DialogColors;
+  std::optional<tDialogColors> m_DialogColors;
   tDisplayMode m_DisplayMode;
   // The last main window made, and its life: one deleted since is never touched.
   tSdlWindow* m_pMainWindow = nullptr;

@@ -136,7 +136,7 @@ bool operator==(const SDL_MessageBoxColor& a, const SDL_MessageBoxColor& b) {
 
 TEST(SdlMessageBoxTest, DrawsTheBoxInTheDialogColours) {
   struct tCase {
-    tSdlDialogColors m_Colors;
+    tDialogColors m_Colors;
     SDL_MessageBoxColor m_Background;
     SDL_MessageBoxColor m_Text;
     SDL_MessageBoxColor m_Selected;

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/tSdlPasswordDialog.h"
+#include "dialogs/tPasswordDialog.h"
 #include "platform/sdl/tSdlPlatform.h"
 #include "platform/sdl/tSdlWindow.h"
 #include "tests/KdtoolRunner.h"
@@ -331,8 +331,10 @@ TEST_F(SdlScalingTest, ThePasswordDialogScalesWithTheWindowAndKeepsItsPlaceOverI
   // The dialog at (10, 20) of the design window, 320 by 182 design pixels.
   const tRect dialog{kDesign.left + 10, kDesign.top + 20, kDesign.left + 330, kDesign.top + 202};
   const tRect expected{212 + 20, 184 + 40, 212 + 20 + 640, 184 + 40 + 364};
-  tSdlPasswordDialog::tLayout layout = tSdlPasswordDialog::Layout(
-      tSdlPasswordDialog::BaseUnitsOf(tSdlPasswordDialog::DialogFont().get()));
+  tPasswordDialog question;
+  question.m_Question = "Wie?";
+  question.Open();
+  const tPasswordDialog::tLayout& layout = question.Controls();
   tRect seen;
   std::vector<uint32_t> pixels;
   int ticks = 0;
@@ -374,9 +376,9 @@ TEST_F(SdlScalingTest, ThePasswordDialogScalesWithTheWindowAndKeepsItsPlaceOverI
       SDL_PushEvent(&escape);
     }
   };
-  std::string answer;
-  EXPECT_TRUE(m_pPlatform->AskPassword(dialog, "Wie?", answer));
-  EXPECT_EQ(answer, "spin");
+  m_pPlatform->AskPassword(dialog, question);
+  EXPECT_TRUE(question.Confirmed());
+  EXPECT_EQ(question.Typed(), "spin");
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(pixels, (std::vector<uint32_t>{kWhite, kBlack}));
 }

@@ -3,7 +3,7 @@
 #include "platform/tRect.h"
 
 // The colours start-up gives every later message box and dialog.
-struct tSdlDialogColors {
+struct tDialogColors {
   tColorRef m_Background = 0;
   tColorRef m_Text = 0;
 };
