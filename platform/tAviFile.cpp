@@ -17,6 +17,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "media/tFfmpegFreers.h"
 #include "platform/tAviCodecs.h"
 #include "platform/tFile.h"
 
@@ -54,23 +55,7 @@ struct tFormatCloser {
     FreeOwnInput(ownInput);
   }
 };
-struct tCodecFreer {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct tFrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct tPacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct tResamplerFreer {
-  void operator()(SwrContext* context) const { swr_free(&context); }
-};
 using tFormatPtr = std::unique_ptr<AVFormatContext, tFormatCloser>;
-using tCodecPtr = std::unique_ptr<AVCodecContext, tCodecFreer>;
-using tFramePtr = std::unique_ptr<AVFrame, tFrameFreer>;
-using tPacketPtr = std::unique_ptr<AVPacket, tPacketFreer>;
-using tResamplerPtr = std::unique_ptr<SwrContext, tResamplerFreer>;
 
 std::string ErrorString(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
