@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+<<<<<<< HEAD
 #include "render/tSurface.h"
+    == == ==
+    =
+#include "media/tFfmpegFreers.h"
+#include "render/tSurface.h"
+        >>>>>>> h17 - F
 
-extern "C" {
+                    extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
@@ -27,21 +33,6 @@ struct tFormatCloser {
     }
     avformat_free_context(context);
   }
-};
-struct tCodecFreer {
-  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct tFrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct tPacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct tScalerFreer {
-  void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-struct tResamplerFreer {
-  void operator()(SwrContext* context) const { swr_free(&context); }
 };
 
 std::string AvText(int error) {
@@ -71,7 +62,7 @@ std::vector<float> ToStereo(const tPcmFormat& format, const std::vector<uint8_t>
                           input, static_cast<int>(format.m_SamplesPerSec), 0, nullptr) < 0) {
     return {};
   }
-  std::unique_ptr<SwrContext, tResamplerFreer> resampler(raw);
+  tResamplerPtr resampler(raw);
   if (swr_init(resampler.get()) < 0) {
     return {};
   }
@@ -89,14 +80,14 @@ std::vector<float> ToStereo(const tPcmFormat& format, const std::vector<uint8_t>
 
 struct tWebmWriter::tCodecs {
   std::unique_ptr<AVFormatContext, tFormatCloser> m_pFormat;
-  std::unique_ptr<AVCodecContext, tCodecFreer> m_pVideo;
-  std::unique_ptr<AVCodecContext, tCodecFreer> m_pSound;
+  tCodecPtr m_pVideo;
+  tCodecPtr m_pSound;
   AVStream* m_pVideoStream = nullptr;
   AVStream* m_pSoundStream = nullptr;
-  std::unique_ptr<AVFrame, tFrameFreer> m_pPicture;
-  std::unique_ptr<AVFrame, tFrameFreer> m_pSamples;
-  std::unique_ptr<AVPacket, tPacketFreer> m_pPacket;
-  std::unique_ptr<SwsContext, tScalerFreer> m_pScaler;
+  tFramePtr m_pPicture;
+  tFramePtr m_pSamples;
+  tPacketPtr m_pPacket;
+  tScalerPtr m_pScaler;
   int32_t m_Width = 0;
   int32_t m_Height = 0;
 };
