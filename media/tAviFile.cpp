@@ -17,269 +17,265 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-<<<<<<< HEAD:media/tAviFile.cpp
-#include "media/tAviCodecs.h"
-=======
 #include "media/tAviCodecs.h"
 #include "media/tFfmpegFreers.h"
-    >>>>>>> h17 - F : platform / tAviFile.cpp
 #include "platform/tFile.h"
 
-                                 namespace {
+namespace {
 
-  // Pictures larger than this on either side are refused: a broken header must not make us
-  // allocate gigabytes.
-  constexpr int32_t kMaxSide = 4096;
-  // What a path that is there but no regular file gives.
-  constexpr char kNotAFile[] = "Not a regular file";
-  // An embedded sound track is decoded whole for the sound device; what it can't hold is left out.
-  constexpr size_t kMaxSoundBytes = tSoundDevice::kMaxBufferBytes;
-  constexpr int kMaxSampleRate = 768000;
-  constexpr int kMaxSoundChannels = 2;
-  constexpr int kBytesPerSample = 2;
-  // Pixels as the surface holds them: 0x00RRGGBB in a native 32-bit word.
-  constexpr AVPixelFormat kSurfaceFormat = AV_PIX_FMT_0RGB32;
-  constexpr uint32_t kColourBits = 0x00FFFFFF;
+// Pictures larger than this on either side are refused: a broken header must not make us
+// allocate gigabytes.
+constexpr int32_t kMaxSide = 4096;
+// What a path that is there but no regular file gives.
+constexpr char kNotAFile[] = "Not a regular file";
+// An embedded sound track is decoded whole for the sound device; what it can't hold is left out.
+constexpr size_t kMaxSoundBytes = tSoundDevice::kMaxBufferBytes;
+constexpr int kMaxSampleRate = 768000;
+constexpr int kMaxSoundChannels = 2;
+constexpr int kBytesPerSample = 2;
+// Pixels as the surface holds them: 0x00RRGGBB in a native 32-bit word.
+constexpr AVPixelFormat kSurfaceFormat = AV_PIX_FMT_0RGB32;
+constexpr uint32_t kColourBits = 0x00FFFFFF;
 
-  // What a file read through our own input (a video inside a disc image) leaves to free: the
-  // library frees neither the input nor the file behind it.
-  void FreeOwnInput(AVIOContext * input) {
+// What a file read through our own input (a video inside a disc image) leaves to free: the
+// library frees neither the input nor the file behind it.
+void FreeOwnInput(AVIOContext* input) {
+  if (input == nullptr) {
+    return;
+  }
+  delete static_cast<tFile*>(input->opaque);
+  av_freep(&input->buffer);
+  avio_context_free(&input);
+}
+
+struct tFormatCloser {
+  void operator()(AVFormatContext* context) const {
+    AVIOContext* ownInput = (context->flags & AVFMT_FLAG_CUSTOM_IO) != 0 ? context->pb : nullptr;
+    avformat_close_input(&context);
+    FreeOwnInput(ownInput);
+  }
+};
+using tFormatPtr = std::unique_ptr<AVFormatContext, tFormatCloser>;
+
+std::string ErrorString(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof(text));
+  return text;
+}
+
+// The library's own chatter about broken files would only clutter the terminal: every failure
+// comes back to the caller as a text.
+void QuietLibrary() {
+  static std::once_flag s_Once;
+  std::call_once(s_Once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+constexpr int kOwnInputBufferBytes = 64 * 1024;
+
+int ReadOwnInput(void* opaque, uint8_t* buffer, int size) {
+  size_t read = static_cast<tFile*>(opaque)->Read(buffer, static_cast<size_t>(size));
+  return read == 0 ? AVERROR_EOF : static_cast<int>(read);
+}
+
+int64_t SeekOwnInput(void* opaque, int64_t offset, int whence) {
+  auto* file = static_cast<tFile*>(opaque);
+  if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE) {
+    return static_cast<int64_t>(file->Size());
+  }
+  if ((whence & ~AVSEEK_FORCE) != SEEK_SET || offset < 0) {
+    return AVERROR(EINVAL);
+  }
+  return file->Seek(static_cast<uint64_t>(offset)) ? offset : AVERROR(EIO);
+}
+
+// Opens the file that the opener hands out as AVI, through our own input.
+int OpenOwnInput(const tAviFile::tOpener& opener, bool readStreamInfo, tFormatPtr& format) {
+  std::unique_ptr<tFile> file = opener();
+  if (!file) {
+    return AVERROR(ENOENT);
+  }
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kOwnInputBufferBytes));
+  AVIOContext* input = buffer == nullptr
+                           ? nullptr
+                           : avio_alloc_context(buffer, kOwnInputBufferBytes, 0, file.get(),
+                                                ReadOwnInput, nullptr, SeekOwnInput);
+  AVFormatContext* context = input == nullptr ? nullptr : avformat_alloc_context();
+  if (context == nullptr) {
     if (input == nullptr) {
-      return;
+      av_free(buffer);
     }
-    delete static_cast<tFile*>(input->opaque);
-    av_freep(&input->buffer);
     avio_context_free(&input);
+    return AVERROR(ENOMEM);
   }
-
-  struct tFormatCloser {
-    void operator()(AVFormatContext* context) const {
-      AVIOContext* ownInput = (context->flags & AVFMT_FLAG_CUSTOM_IO) != 0 ? context->pb : nullptr;
-      avformat_close_input(&context);
-      FreeOwnInput(ownInput);
-    }
-  };
-  using tFormatPtr = std::unique_ptr<AVFormatContext, tFormatCloser>;
-
-  std::string ErrorString(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
-    return text;
+  file.release();
+  context->pb = input;
+  context->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // Looking into the streams opens no decoder but those of the codecs a disc may use.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "codec_whitelist", tAviCodecs::DecoderNames().c_str(), 0);
+  int result = avformat_open_input(&context, nullptr, av_find_input_format("avi"), &options);
+  av_dict_free(&options);
+  if (result < 0) {
+    // The library has freed the context, never our input.
+    FreeOwnInput(input);
+    return result;
   }
+  format.reset(context);
+  return readStreamInfo ? std::min(avformat_find_stream_info(context, nullptr), 0) : 0;
+}
 
-  // The library's own chatter about broken files would only clutter the terminal: every failure
-  // comes back to the caller as a text.
-  void QuietLibrary() {
-    static std::once_flag s_Once;
-    std::call_once(s_Once, [] { av_log_set_level(AV_LOG_QUIET); });
+// Opens the file as AVI and as a plain file only: a name with a colon in it is not taken for a
+// network address, and a file dressed up as a playlist can't make us read other files.
+int OpenInput(const std::string& hostPath, const tAviFile::tOpener& opener, bool readStreamInfo,
+              tFormatPtr& format) {
+  QuietLibrary();
+  if (opener) {
+    return OpenOwnInput(opener, readStreamInfo, format);
   }
-
-  constexpr int kOwnInputBufferBytes = 64 * 1024;
-
-  int ReadOwnInput(void* opaque, uint8_t* buffer, int size) {
-    size_t read = static_cast<tFile*>(opaque)->Read(buffer, static_cast<size_t>(size));
-    return read == 0 ? AVERROR_EOF : static_cast<int>(read);
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  // Looking into the streams opens no decoder but those of the codecs a disc may use.
+  av_dict_set(&options, "codec_whitelist", tAviCodecs::DecoderNames().c_str(), 0);
+  AVFormatContext* context = nullptr;
+  std::string url = "file:" + hostPath;
+  int result = avformat_open_input(&context, url.c_str(), av_find_input_format("avi"), &options);
+  av_dict_free(&options);
+  if (result < 0) {
+    return result;
   }
+  format.reset(context);
+  return readStreamInfo ? std::min(avformat_find_stream_info(context, nullptr), 0) : 0;
+}
 
-  int64_t SeekOwnInput(void* opaque, int64_t offset, int whence) {
-    auto* file = static_cast<tFile*>(opaque);
-    if ((whence & ~AVSEEK_FORCE) == AVSEEK_SIZE) {
-      return static_cast<int64_t>(file->Size());
-    }
-    if ((whence & ~AVSEEK_FORCE) != SEEK_SET || offset < 0) {
-      return AVERROR(EINVAL);
-    }
-    return file->Seek(static_cast<uint64_t>(offset)) ? offset : AVERROR(EIO);
+int OpenDecoder(const AVStream* stream, tCodecPtr& codec) {
+  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (decoder == nullptr) {
+    return AVERROR_DECODER_NOT_FOUND;
   }
-
-  // Opens the file that the opener hands out as AVI, through our own input.
-  int OpenOwnInput(const tAviFile::tOpener& opener, bool readStreamInfo, tFormatPtr& format) {
-    std::unique_ptr<tFile> file = opener();
-    if (!file) {
-      return AVERROR(ENOENT);
-    }
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kOwnInputBufferBytes));
-    AVIOContext* input = buffer == nullptr
-                             ? nullptr
-                             : avio_alloc_context(buffer, kOwnInputBufferBytes, 0, file.get(),
-                                                  ReadOwnInput, nullptr, SeekOwnInput);
-    AVFormatContext* context = input == nullptr ? nullptr : avformat_alloc_context();
-    if (context == nullptr) {
-      if (input == nullptr) {
-        av_free(buffer);
-      }
-      avio_context_free(&input);
-      return AVERROR(ENOMEM);
-    }
-    file.release();
-    context->pb = input;
-    context->flags |= AVFMT_FLAG_CUSTOM_IO;
-    // Looking into the streams opens no decoder but those of the codecs a disc may use.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "codec_whitelist", tAviCodecs::DecoderNames().c_str(), 0);
-    int result = avformat_open_input(&context, nullptr, av_find_input_format("avi"), &options);
-    av_dict_free(&options);
-    if (result < 0) {
-      // The library has freed the context, never our input.
-      FreeOwnInput(input);
-      return result;
-    }
-    format.reset(context);
-    return readStreamInfo ? std::min(avformat_find_stream_info(context, nullptr), 0) : 0;
+  codec.reset(avcodec_alloc_context3(decoder));
+  if (!codec) {
+    return AVERROR(ENOMEM);
   }
-
-  // Opens the file as AVI and as a plain file only: a name with a colon in it is not taken for a
-  // network address, and a file dressed up as a playlist can't make us read other files.
-  int OpenInput(const std::string& hostPath, const tAviFile::tOpener& opener, bool readStreamInfo,
-                tFormatPtr& format) {
-    QuietLibrary();
-    if (opener) {
-      return OpenOwnInput(opener, readStreamInfo, format);
-    }
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    // Looking into the streams opens no decoder but those of the codecs a disc may use.
-    av_dict_set(&options, "codec_whitelist", tAviCodecs::DecoderNames().c_str(), 0);
-    AVFormatContext* context = nullptr;
-    std::string url = "file:" + hostPath;
-    int result = avformat_open_input(&context, url.c_str(), av_find_input_format("avi"), &options);
-    av_dict_free(&options);
-    if (result < 0) {
-      return result;
-    }
-    format.reset(context);
-    return readStreamInfo ? std::min(avformat_find_stream_info(context, nullptr), 0) : 0;
+  int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
+  if (result < 0) {
+    return result;
   }
+  // One thread: frames come out the same way every run.
+  codec->thread_count = 1;
+  // A frame that claims a larger picture than the stream's header is refused by the decoder.
+  codec->max_pixels = tAviCodecs::kMostPixels;
+  return avcodec_open2(codec.get(), decoder, nullptr);
+}
 
-  int OpenDecoder(const AVStream* stream, tCodecPtr& codec) {
-    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (decoder == nullptr) {
-      return AVERROR_DECODER_NOT_FOUND;
-    }
-    codec.reset(avcodec_alloc_context3(decoder));
-    if (!codec) {
-      return AVERROR(ENOMEM);
-    }
-    int result = avcodec_parameters_to_context(codec.get(), stream->codecpar);
-    if (result < 0) {
-      return result;
-    }
-    // One thread: frames come out the same way every run.
-    codec->thread_count = 1;
-    // A frame that claims a larger picture than the stream's header is refused by the decoder.
-    codec->max_pixels = tAviCodecs::kMostPixels;
-    return avcodec_open2(codec.get(), decoder, nullptr);
+bool IsUsable(AVRational rate) {
+  return rate.num > 0 && rate.den > 0;
+}
+
+// One pass over the file that decodes its sound stream to 16-bit samples at the stream's own
+// rate; more than two channels are mixed down to two.
+class tSoundPass {
+ public:
+  bool Open(const std::string& hostPath, const tAviFile::tOpener& opener);
+  // Decodes the whole stream into m_Samples; false when nothing came of it.
+  bool Run();
+
+  int m_Rate = 0;
+  int m_Channels = 0;
+  std::vector<uint8_t> m_Samples;
+
+ private:
+  bool MakeResampler();
+  void DrainDecoder();
+  // Converts a decoded frame (null: what the resampler still holds) and keeps the samples.
+  void Keep(const AVFrame* frame);
+
+  tFormatPtr m_pFormat;
+  tCodecPtr m_pCodec;
+  tResamplerPtr m_pResampler;
+  tPacketPtr m_pPacket{av_packet_alloc()};
+  tFramePtr m_pFrame{av_frame_alloc()};
+  int m_Stream = -1;
+};
+
+bool tSoundPass::Open(const std::string& hostPath, const tAviFile::tOpener& opener) {
+  if (!m_pPacket || !m_pFrame || OpenInput(hostPath, opener, true, m_pFormat) < 0) {
+    return false;
   }
-
-  bool IsUsable(AVRational rate) {
-    return rate.num > 0 && rate.den > 0;
+  const AVCodec* decoder = nullptr;
+  m_Stream = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  // A sound compression that is not played here leaves the video without sound.
+  if (m_Stream < 0 ||
+      !tAviCodecs::IsSoundAllowed(m_pFormat->streams[m_Stream]->codecpar->codec_id) ||
+      OpenDecoder(m_pFormat->streams[m_Stream], m_pCodec) < 0) {
+    return false;
   }
-
-  // One pass over the file that decodes its sound stream to 16-bit samples at the stream's own
-  // rate; more than two channels are mixed down to two.
-  class tSoundPass {
-   public:
-    bool Open(const std::string& hostPath, const tAviFile::tOpener& opener);
-    // Decodes the whole stream into m_Samples; false when nothing came of it.
-    bool Run();
-
-    int m_Rate = 0;
-    int m_Channels = 0;
-    std::vector<uint8_t> m_Samples;
-
-   private:
-    bool MakeResampler();
-    void DrainDecoder();
-    // Converts a decoded frame (null: what the resampler still holds) and keeps the samples.
-    void Keep(const AVFrame* frame);
-
-    tFormatPtr m_pFormat;
-    tCodecPtr m_pCodec;
-    tResamplerPtr m_pResampler;
-    tPacketPtr m_pPacket{av_packet_alloc()};
-    tFramePtr m_pFrame{av_frame_alloc()};
-    int m_Stream = -1;
-  };
-
-  bool tSoundPass::Open(const std::string& hostPath, const tAviFile::tOpener& opener) {
-    if (!m_pPacket || !m_pFrame || OpenInput(hostPath, opener, true, m_pFormat) < 0) {
-      return false;
-    }
-    const AVCodec* decoder = nullptr;
-    m_Stream = av_find_best_stream(m_pFormat.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    // A sound compression that is not played here leaves the video without sound.
-    if (m_Stream < 0 ||
-        !tAviCodecs::IsSoundAllowed(m_pFormat->streams[m_Stream]->codecpar->codec_id) ||
-        OpenDecoder(m_pFormat->streams[m_Stream], m_pCodec) < 0) {
-      return false;
-    }
-    m_Rate = m_pCodec->sample_rate;
-    int channels = m_pCodec->ch_layout.nb_channels;
-    if (m_Rate <= 0 || m_Rate > kMaxSampleRate || channels <= 0) {
-      return false;
-    }
-    m_Channels = std::min(channels, kMaxSoundChannels);
-    return MakeResampler();
+  m_Rate = m_pCodec->sample_rate;
+  int channels = m_pCodec->ch_layout.nb_channels;
+  if (m_Rate <= 0 || m_Rate > kMaxSampleRate || channels <= 0) {
+    return false;
   }
+  m_Channels = std::min(channels, kMaxSoundChannels);
+  return MakeResampler();
+}
 
-  bool tSoundPass::MakeResampler() {
-    AVChannelLayout inLayout{};
-    AVChannelLayout outLayout{};
-    // A stream that names no channel order gets the usual one for its channel count.
-    if (m_pCodec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-      av_channel_layout_default(&inLayout, m_pCodec->ch_layout.nb_channels);
-    } else {
-      av_channel_layout_copy(&inLayout, &m_pCodec->ch_layout);
-    }
-    av_channel_layout_default(&outLayout, m_Channels);
-    SwrContext* resampler = nullptr;
-    int result = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, m_Rate, &inLayout,
-                                     m_pCodec->sample_fmt, m_Rate, 0, nullptr);
-    av_channel_layout_uninit(&inLayout);
-    av_channel_layout_uninit(&outLayout);
-    m_pResampler.reset(resampler);
-    return result >= 0 && swr_init(m_pResampler.get()) >= 0;
+bool tSoundPass::MakeResampler() {
+  AVChannelLayout inLayout{};
+  AVChannelLayout outLayout{};
+  // A stream that names no channel order gets the usual one for its channel count.
+  if (m_pCodec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+    av_channel_layout_default(&inLayout, m_pCodec->ch_layout.nb_channels);
+  } else {
+    av_channel_layout_copy(&inLayout, &m_pCodec->ch_layout);
   }
+  av_channel_layout_default(&outLayout, m_Channels);
+  SwrContext* resampler = nullptr;
+  int result = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, m_Rate, &inLayout,
+                                   m_pCodec->sample_fmt, m_Rate, 0, nullptr);
+  av_channel_layout_uninit(&inLayout);
+  av_channel_layout_uninit(&outLayout);
+  m_pResampler.reset(resampler);
+  return result >= 0 && swr_init(m_pResampler.get()) >= 0;
+}
 
-  bool tSoundPass::Run() {
-    while (av_read_frame(m_pFormat.get(), m_pPacket.get()) >= 0) {
-      // An empty chunk would read as the end of the stream; a damaged packet is left out.
-      if (m_pPacket->stream_index == m_Stream && m_pPacket->size > 0 &&
-          avcodec_send_packet(m_pCodec.get(), m_pPacket.get()) >= 0) {
-        DrainDecoder();
-      }
-      av_packet_unref(m_pPacket.get());
+bool tSoundPass::Run() {
+  while (av_read_frame(m_pFormat.get(), m_pPacket.get()) >= 0) {
+    // An empty chunk would read as the end of the stream; a damaged packet is left out.
+    if (m_pPacket->stream_index == m_Stream && m_pPacket->size > 0 &&
+        avcodec_send_packet(m_pCodec.get(), m_pPacket.get()) >= 0) {
+      DrainDecoder();
     }
-    avcodec_send_packet(m_pCodec.get(), nullptr);
-    DrainDecoder();
-    Keep(nullptr);
-    size_t frameBytes = static_cast<size_t>(m_Channels) * kBytesPerSample;
-    m_Samples.resize(std::min(m_Samples.size(), kMaxSoundBytes / frameBytes * frameBytes));
-    return !m_Samples.empty();
+    av_packet_unref(m_pPacket.get());
   }
+  avcodec_send_packet(m_pCodec.get(), nullptr);
+  DrainDecoder();
+  Keep(nullptr);
+  size_t frameBytes = static_cast<size_t>(m_Channels) * kBytesPerSample;
+  m_Samples.resize(std::min(m_Samples.size(), kMaxSoundBytes / frameBytes * frameBytes));
+  return !m_Samples.empty();
+}
 
-  void tSoundPass::DrainDecoder() {
-    while (avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) == 0) {
-      Keep(m_pFrame.get());
-      av_frame_unref(m_pFrame.get());
-    }
+void tSoundPass::DrainDecoder() {
+  while (avcodec_receive_frame(m_pCodec.get(), m_pFrame.get()) == 0) {
+    Keep(m_pFrame.get());
+    av_frame_unref(m_pFrame.get());
   }
+}
 
-  void tSoundPass::Keep(const AVFrame* frame) {
-    int inCount = frame != nullptr ? frame->nb_samples : 0;
-    int room = swr_get_out_samples(m_pResampler.get(), inCount);
-    if (room <= 0 || m_Samples.size() >= kMaxSoundBytes) {
-      return;
-    }
-    size_t frameBytes = static_cast<size_t>(m_Channels) * kBytesPerSample;
-    size_t start = m_Samples.size();
-    m_Samples.resize(start + room * frameBytes);
-    uint8_t* out = m_Samples.data() + start;
-    const uint8_t** in =
-        frame != nullptr ? const_cast<const uint8_t**>(frame->extended_data) : nullptr;
-    int converted = swr_convert(m_pResampler.get(), &out, room, in, inCount);
-    m_Samples.resize(start + std::max(converted, 0) * frameBytes);
+void tSoundPass::Keep(const AVFrame* frame) {
+  int inCount = frame != nullptr ? frame->nb_samples : 0;
+  int room = swr_get_out_samples(m_pResampler.get(), inCount);
+  if (room <= 0 || m_Samples.size() >= kMaxSoundBytes) {
+    return;
   }
+  size_t frameBytes = static_cast<size_t>(m_Channels) * kBytesPerSample;
+  size_t start = m_Samples.size();
+  m_Samples.resize(start + room * frameBytes);
+  uint8_t* out = m_Samples.data() + start;
+  const uint8_t** in =
+      frame != nullptr ? const_cast<const uint8_t**>(frame->extended_data) : nullptr;
+  int converted = swr_convert(m_pResampler.get(), &out, room, in, inCount);
+  m_Samples.resize(start + std::max(converted, 0) * frameBytes);
+}
 
 }  // namespace
 

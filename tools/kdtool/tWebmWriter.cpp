@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
-<<<<<<< HEAD
-#include "render/tSurface.h"
-    == == ==
-    =
 #include "media/tFfmpegFreers.h"
 #include "render/tSurface.h"
-        >>>>>>> h17 - F
 
-                    extern "C" {
+extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
