@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialogs/PasswordPicture.h"
 #include "platform/VirtualKeys.h"
 #include "platform/tPlatform.h"
 #include "render/tFont.h"
 #include "render/tLogFont.h"
 #include "render/tTextDraw.h"
-#include "resources/PasswordPicture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "resources/PasswordPicture.h"
+#include "dialogs/PasswordPicture.h"
 
 namespace {
 
