@@ -1,9 +1,10 @@
 #include "app/tMainFrame.h"
 
-#include "app/Globals.h"
 #include "app/tRegistry.h"
 #include "catalogue/Catalogue.h"
 #include "media/SoundDevice.h"
+#include "platform/VirtualKeys.h"
+#include "render/ScreenTable.h"
 #include "render/tButtonState.h"
 #include "resources/Resources.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr char kCataloguePath[] = "_kd_data\\pages.dat";
 constexpr char kBackgroundPath[] = "_kd_data\\main.bmp";
-constexpr char kStartPageId[] = "main";
 constexpr char kFarewellPath[] = "_KD_Data\\extro.wav";
 constexpr tColorRef kBlack = MakeColorRef(0, 0, 0);
 
@@ -33,7 +33,15 @@ tMainFrame::tMainFrame(tPlatform& platform, std::optional<std::string> startPage
     : m_FrameDC(kWidth, kHeight),
       m_Video(platform),
       m_Platform(platform),
-      m_StartPage(std::move(startPage)) {}
+      m_StartPage(std::move(startPage)),
+      m_VideoArea(platform, m_Video, *this, m_pWindow, m_pSoundTune, m_RestartTune),
+      m_Navigation(platform, m_pWindow, m_FrameDC, m_Palette, m_ItemList, m_Background,
+                   m_PagePicture, m_ItemPicture, m_PageButtons, m_pSoundClick, m_pSoundTune,
+                   m_VideoArea),
+      m_ItemActions(platform, m_pWindow, m_Palette, m_ItemList, m_PageButtons, m_Navigation,
+                    m_VideoArea, m_pSoundBadPass, m_Unlocked, m_ExitDirectory, m_ExitCommand),
+      m_Animations(platform, m_Anim03, m_Anim04, m_Matrix1, m_Matrix2, m_KdAnim),
+      m_InfoTextArea(platform, m_pWindow, m_InfoText, m_ItemList, m_Background, m_Palette) {}
 
 tMainFrame::~tMainFrame() = default;
 
@@ -64,14 +72,14 @@ bool tMainFrame::Create() {
   m_InfoText.Forget();
   m_Palette.CreateFromDib(m_Background);
   SetUpButtons();
-  LoadAnimations();
+  m_Animations.Load();
   m_pWindow->SetVideoWindow(&m_Video.VideoWindow());
   m_Ready = true;
   m_pWindow->Show();
   m_pWindow->UpdateWindow();
   ReadSoundSetting();
   m_pWindow->SetTimer(kAnimationTimer, kAnimationPeriodMs);
-  StartFirstPage();
+  m_Navigation.StartFirstPage(m_StartPage, m_SoundButton.GetState() == Normal);
   return true;
 }
 
@@ -111,25 +119,6 @@ void tMainFrame::SetUpButtons() {
   m_LogoButton.SetClickSound(m_pSoundLink.get());
 }
 
-void tMainFrame::LoadAnimations() {
-  struct tAnimationAsset {
-    tDibStrip* m_pStrip;
-    const char* m_pPath;
-    int32_t m_Frames;
-    tPoint m_Position;
-  };
-  const tAnimationAsset assets[] = {{&m_Anim03, "_kd_data\\anim_03.bmp", 4, {672, 458}},
-                                    {&m_Anim04, "_kd_data\\anim_04.bmp", 4, {732, 442}},
-                                    {&m_Matrix1, "_kd_data\\matrix_1.bmp", 4, {1, 159}},
-                                    {&m_Matrix2, "_kd_data\\matrix_2.bmp", 4, {1, 590}},
-                                    {&m_KdAnim, "_kd_data\\kd_anim.bmp", 15, {1, 60}}};
-  for (const tAnimationAsset& asset : assets) {
-    asset.m_pStrip->LoadStrip(m_Platform, asset.m_pPath, asset.m_Frames);
-    asset.m_pStrip->m_X = asset.m_Position.x;
-    asset.m_pStrip->m_Y = asset.m_Position.y;
-  }
-}
-
 void tMainFrame::ReadSoundSetting() {
   tRegistry registry(m_Platform.Settings());
   registry.SetMainKey(kSoundKeyPath);
@@ -139,19 +128,6 @@ void tMainFrame::ReadSoundSetting() {
   m_SoundButton.SetTarget(&surface);
   // Only a stored 0 switches the sound off; anything else, or nothing, leaves it on.
   m_SoundButton.SetState(read && sound == 0 ? Pressed : Normal, true);
-}
-
-void tMainFrame::StartFirstPage() {
-  std::string id = kStartPageId;
-  if (m_StartPage) {
-    id = *m_StartPage;
-    if (m_SoundButton.GetState() == Normal) {
-      m_pSoundTune->PlayLooping();
-    }
-  } else {
-    PlayIntro();
-  }
-  ShowPage(id);
 }
 
 void tMainFrame::PreparePalette(tSurface& surface) {
@@ -201,9 +177,9 @@ void tMainFrame::ComposeFrame() {
     // Stretched into its area, as a press draws it, whatever size the picture has.
     m_ItemPicture.Draw(m_FrameDC, g_ItemPictureRect);
   } else {
-    WipeItemPicture(m_FrameDC);
+    m_Navigation.WipeItemPicture(m_FrameDC);
   }
-  DrawInfoText(m_FrameDC);
+  m_InfoTextArea.DrawInfoText(m_FrameDC);
   m_KdAnim.DrawCurrentFrame(m_FrameDC);
 }
 
@@ -219,10 +195,6 @@ void tMainFrame::OnPaint() {
   if (!BackgroundCoversFrame() || !surface.TradePixels(m_FrameDC)) {
     surface.Copy({0, 0, kWidth, kHeight}, m_FrameDC, 0, 0);
   }
-}
-
-void tMainFrame::WipeItemPicture(tSurface& surface) {
-  m_Background.DrawPart(surface, g_ItemPictureRect, g_ItemPictureRect);
 }
 
 uint32_t tMainFrame::OnQueryNewPalette() {
@@ -279,4 +251,183 @@ bool tMainFrame::DestroyWindow() {
   m_pWindow->Destroy();
   m_Destroyed = true;
   return true;
+}
+
+void tMainFrame::OnLButtonDown(tPoint point) {
+  if (!m_Ready) {
+    return;
+  }
+  // A press cuts a playing video short and then acts on what lies under the pointer.
+  m_VideoArea.StopVideo();
+  tSurface& surface = ClientSurface();
+  for (tBitmapClickButton& button : m_PageButtons) {
+    button.SetTarget(&surface);
+    button.OnPress(point);
+  }
+  m_ExitButton.SetTarget(&surface);
+  m_ExitButton.OnPress(point);
+  m_SoundButton.SetTarget(&surface);
+  if (m_SoundButton.OnPress(point)) {
+    ToggleSound();
+  }
+  m_LogoButton.SetTarget(&surface);
+  m_LogoButton.OnPress(point);
+  int32_t hit = m_ItemList.OnPress(point, surface);
+  if (m_ItemList.m_Selected == -1) {
+    m_Navigation.WipeItemPicture(surface);
+    m_PageButtons[tPageNavigation::kInstall].SetState(Disabled, true);
+    m_PageButtons[tPageNavigation::kRun].SetState(Disabled, true);
+  } else if (hit != -1) {
+    AcceptSelectedItem(surface);
+  }
+  // The magazine's logo is its web link, wherever the press went before.
+  if (MagazineLogoRect().Contains(point)) {
+    m_pSoundLink->PlayFrom(0);
+    m_ItemActions.OpenWithShell("", kMagazineSite, Open);
+  }
+}
+
+void tMainFrame::ToggleSound() {
+  // A latched switch means sound off.
+  uint32_t value = 1;
+  if (m_SoundButton.GetState() == Pressed) {
+    m_pSoundTune->Stop();
+    value = 0;
+  } else {
+    m_pSoundTune->PlayLooping();
+  }
+  tRegistry registry(m_Platform.Settings());
+  registry.SetMainKey(kSoundKeyPath);
+  registry.WriteValue(kSoundValueName, value);
+}
+
+void tMainFrame::AcceptSelectedItem(tSurface& surface) {
+  const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
+  // A protected item asks its question until one question has been answered right; a wrong
+  // answer drops the selection and leaves the screen as it was.
+  if (!item.m_Password.empty() && !m_Unlocked) {
+    m_ItemActions.AskItemPassword();
+    if (!m_Unlocked) {
+      m_ItemList.m_Selected = -1;
+      return;
+    }
+  }
+  if (!item.m_Image.empty()) {
+    m_ItemPicture.Load(m_Platform, item.m_Image);
+    m_ItemPicture.Draw(surface, g_ItemPictureRect);
+  } else {
+    m_Navigation.WipeItemPicture(surface);
+  }
+  m_Navigation.SetItemButtons(item, true);
+  if (!item.m_Target.empty()) {
+    m_Navigation.ShowPage(item.m_Target);
+  }
+}
+
+void tMainFrame::OnLButtonUp(tPoint point) {
+  if (!m_pWindow) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  ReleaseButtons(point, surface);
+  m_ItemList.OnRelease(point, surface);
+}
+
+void tMainFrame::ReleaseButtons(tPoint point, tSurface& surface) {
+  tBitmapClickButton& navigate = m_PageButtons[tPageNavigation::kNavigate];
+  navigate.SetTarget(&surface);
+  if (navigate.OnRelease(point) && m_ItemList.m_pPage != nullptr &&
+      !m_ItemList.m_pPage->m_NavigationTarget.empty()) {
+    // A copy: showing the page changes what the reference would point into.
+    std::string target = m_ItemList.m_pPage->m_NavigationTarget;
+    m_Navigation.ShowPage(target);
+  }
+  for (size_t i : {tPageNavigation::kInstall, tPageNavigation::kRun}) {
+    m_PageButtons[i].SetTarget(&surface);
+    if (m_PageButtons[i].OnRelease(point)) {
+      m_ItemActions.StartSelectedItem(i == tPageNavigation::kInstall);
+    }
+  }
+  m_ExitButton.SetTarget(&surface);
+  if (m_ExitButton.OnRelease(point)) {
+    m_PlayExtro = true;
+    m_pWindow->PostClose();
+  }
+  m_SoundButton.SetTarget(&surface);
+  m_SoundButton.OnRelease(point);
+  m_LogoButton.SetTarget(&surface);
+  if (m_LogoButton.OnRelease(point)) {
+    m_ItemActions.OpenWithShell("", kPublisherSite, Open);
+  }
+}
+
+void tMainFrame::OnMouseMove(tPoint point) {
+  if (!m_Ready) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  for (tBitmapClickButton& button : m_PageButtons) {
+    button.SetTarget(&surface);
+    button.OnMove(point);
+  }
+  m_ExitButton.SetTarget(&surface);
+  m_ExitButton.OnMove(point);
+  m_SoundButton.SetTarget(&surface);
+  m_SoundButton.OnMove(point);
+  m_LogoButton.SetTarget(&surface);
+  m_LogoButton.OnMove(point);
+  if (m_ItemList.m_pPage != nullptr) {
+    m_ItemList.OnMove(point, surface);
+  }
+  m_InfoTextArea.DrawInfoText(surface);
+  SetCursorFor(point);
+}
+
+void tMainFrame::SetCursorFor(tPoint point) {
+  bool overLink = MagazineLogoRect().Contains(point) || m_LogoButton.HitTest(point);
+  m_pWindow->SetCursor(overLink && m_HandCursor ? tCursorShape::Hand : tCursorShape::Arrow);
+}
+
+void tMainFrame::OnMouseWheel(int32_t delta, tPoint) {
+  if (!m_Ready) {
+    return;
+  }
+  // One row a message, whatever the distance.
+  m_ItemList.OnWheel(delta, ClientSurface());
+}
+
+void tMainFrame::OnKeyDown(uint32_t virtualKey) {
+  if (!m_Ready) {
+    return;
+  }
+  if (virtualKey == kVkEscape) {
+    m_pWindow->PostClose();
+  }
+  m_ItemList.OnKey(virtualKey);
+}
+
+void tMainFrame::OnTimer(uint32_t id) {
+  if (!m_Ready || id != kAnimationTimer) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  if (m_ItemList.m_pPage != nullptr) {
+    m_ItemList.OnTimer(surface);
+  }
+  m_InfoTextArea.DrawInfoText(surface);
+  m_Animations.Animate(surface);
+}
+
+void tMainFrame::OnVideoNotify(uint32_t deviceId) {
+  m_VideoArea.OnVideoNotify(deviceId);
+}
+
+void tMainFrame::PostVideoNotify(uint32_t deviceId) {
+  if (m_pWindow) {
+    m_pWindow->PostVideoNotify(deviceId);
+  }
+}
+
+void tMainFrame::OnIdle() {
+  m_Video.Update();
 }

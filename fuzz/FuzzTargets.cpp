@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "app/ErrorLog.h"
-#include "app/tMainFrame.h"
 #include "app/tMenuOptions.h"
 #include "app/tRegistry.h"
 #include "catalogue/Catalogue.h"
@@ -33,6 +32,7 @@
 #include "media/tDibStrip.h"
 #include "media/tSound.h"
 #include "media/tVideoPlayer.h"
+#include "navigation/tItemActions.h"
 #include "navigation/tLauncherCommand.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/headless/tScript.h"
@@ -577,8 +577,8 @@ namespace {
 void GoRound(const std::optional<std::string>& pageId, const std::string& run,
              const std::optional<std::string>& extra,
              const std::vector<std::unique_ptr<tPage>>& pages) {
-  std::string directory = tMainFrame::DirectoryOf(run);
-  std::string name = tMainFrame::FileNameOf(run);
+  std::string directory = tItemActions::DirectoryOf(run);
+  std::string name = tItemActions::FileNameOf(run);
   std::string command = tLauncherCommand::Build(directory, name, pageId, extra);
   std::vector<std::string> words = tCommandLine::Split(command);
   if (words.empty() || words[0] != tLauncherCommand::kLauncher) {

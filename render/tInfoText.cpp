@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/Globals.h"
+#include "render/ScreenTable.h"
 #include "catalogue/tPage.h"
 #include "media/tDib.h"
 #include "platform/tFont.h"

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
-#include "app/tMainFrame.h"
+#include "navigation/tItemActions.h"
 #include "platform/tCommandLine.h"
+#include "resources/PasswordPrompt.h"
 #include "tests/AviFixtures.h"
 #include "tests/ProgramFixtures.h"
 #include "tests/ScenarioDisc.h"
@@ -55,8 +55,8 @@ const tSplitCase kSplitCases[] = {
 TEST(ItemPathTest, SplitsAsTheRuntimesPathSplitterDoes) {
   for (const tSplitCase& c : kSplitCases) {
     SCOPED_TRACE(c.m_Path);
-    EXPECT_EQ(tMainFrame::DirectoryOf(c.m_Path), c.m_Directory);
-    EXPECT_EQ(tMainFrame::FileNameOf(c.m_Path), c.m_Name);
+    EXPECT_EQ(tItemActions::DirectoryOf(c.m_Path), c.m_Directory);
+    EXPECT_EQ(tItemActions::FileNameOf(c.m_Path), c.m_Name);
   }
 }
 

@@ -8,7 +8,6 @@
 
 #include "BitmapFixtures.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
 #include "catalogue/tPage.h"
 #include "media/tDib.h"
 #include "media/tDibPalette.h"
@@ -17,6 +16,7 @@
 #include "platform/tLogFont.h"
 #include "platform/tSurface.h"
 #include "platform/tTextDraw.h"
+#include "render/ScreenTable.h"
 #include "render/tItemList.h"
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include "BitmapFixtures.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
 #include "catalogue/tPage.h"
 #include "media/tClickSound.h"
 #include "media/tDib.h"
@@ -22,6 +21,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/headless/tHeadlessPlatform.h"
 #include "platform/tSurface.h"
+#include "render/ScreenTable.h"
 #include "render/tInfoText.h"
 
 namespace {

@@ -1,23 +1,62 @@
-// Page navigation: every change of page goes through ShowPage.
-#include "app/tMainFrame.h"
+#include "navigation/tPageNavigation.h"
+
 #include "catalogue/Catalogue.h"
+#include "media/tDibPalette.h"
+#include "media/tVideoArea.h"
+#include "platform/tPlatform.h"
+#include "render/ScreenTable.h"
 #include "render/tButtonState.h"
+#include "render/tItemList.h"
 #include "resources/Resources.h"
 
 namespace {
 
+constexpr char kStartPageId[] = "main";
 // The page buttons' fixed places: a page's own strip is put there again.
 constexpr tPoint kPageButtonPositions[3] = {{107, 168}, {267, 168}, {347, 168}};
 
 }  // namespace
 
-bool tMainFrame::ShowPage(const std::string& id) {
+tPageNavigation::tPageNavigation(tPlatform& platform, const std::unique_ptr<tWindow>& window,
+                                 tSurface& frame, const tDibPalette& palette, tItemList& itemList,
+                                 tDib& background, tDib& pagePicture, tDib& itemPicture,
+                                 std::array<tBitmapClickButton, 3>& pageButtons,
+                                 const std::unique_ptr<tSound>& clickSound,
+                                 const std::unique_ptr<tSound>& tune, tVideoArea& videoArea)
+    : m_Platform(platform),
+      m_pWindow(window),
+      m_FrameDC(frame),
+      m_Palette(palette),
+      m_ItemList(itemList),
+      m_Background(background),
+      m_PagePicture(pagePicture),
+      m_ItemPicture(itemPicture),
+      m_PageButtons(pageButtons),
+      m_pSoundClick(clickSound),
+      m_pSoundTune(tune),
+      m_VideoArea(videoArea) {}
+
+void tPageNavigation::StartFirstPage(const std::optional<std::string>& startPage, bool soundOn) {
+  std::string id = kStartPageId;
+  if (startPage) {
+    id = *startPage;
+    if (soundOn) {
+      m_pSoundTune->PlayLooping();
+    }
+  } else {
+    m_VideoArea.PlayIntro(soundOn);
+  }
+  ShowPage(id);
+}
+
+bool tPageNavigation::ShowPage(const std::string& id) {
   tPage* page = FindPage(id);
   if (page == nullptr) {
     m_Platform.MessageBox(g_AppTitle, "failed to locate page " + id);
     return false;
   }
-  PreparePalette(m_FrameDC);
+  m_FrameDC.SelectPalette(&m_Palette);
+  m_FrameDC.RealizePalette();
   m_ItemList.SetPage(page);
   m_Platform.Report(tEvent("page", {{"id", page->m_Id}}));
   if (!page->m_Image.empty()) {
@@ -29,12 +68,12 @@ bool tMainFrame::ShowPage(const std::string& id) {
   }
   m_pWindow->Invalidate();
   if (!page->m_IntroAvi.empty()) {
-    PlayVideoWithTune(page->m_IntroAvi);
+    m_VideoArea.PlayVideoWithTune(page->m_IntroAvi);
   }
   return true;
 }
 
-void tMainFrame::SetPageButtons(const tPage& page) {
+void tPageNavigation::SetPageButtons(const tPage& page) {
   const std::string* strips[3] = {&page.m_ButtonNavigate, &page.m_ButtonInstall, &page.m_ButtonRun};
   for (size_t i = 0; i < m_PageButtons.size(); ++i) {
     tBitmapClickButton& button = m_PageButtons[i];
@@ -53,7 +92,7 @@ void tMainFrame::SetPageButtons(const tPage& page) {
   m_PageButtons[kRun].SetState(Disabled, false);
 }
 
-void tMainFrame::SelectSingleItem() {
+void tPageNavigation::SelectSingleItem() {
   m_ItemList.m_Selected = 0;
   const tPageItem& item = *m_ItemList.m_pPage->m_Items[0];
   if (!item.m_Image.empty()) {
@@ -62,7 +101,11 @@ void tMainFrame::SelectSingleItem() {
   SetItemButtons(item, true);
 }
 
-void tMainFrame::SetItemButtons(const tPageItem& item, bool redraw) {
+void tPageNavigation::SetItemButtons(const tPageItem& item, bool redraw) {
   m_PageButtons[kInstall].SetState(item.m_Install.empty() ? Disabled : Normal, redraw);
   m_PageButtons[kRun].SetState(item.m_Run.empty() ? Disabled : Normal, redraw);
+}
+
+void tPageNavigation::WipeItemPicture(tSurface& surface) {
+  m_Background.DrawPart(surface, g_ItemPictureRect, g_ItemPictureRect);
 }
