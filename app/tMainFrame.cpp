@@ -20,12 +20,12 @@ struct tButtonAsset {
   const char* m_pPath;
   tPoint m_Position;
 };
-constexpr tButtonAsset kPageButtonAssets[3] = {{"_kd_data\\but_back.bmp", {107, 168}},
-                                               {"_kd_data\\but_inst.bmp", {267, 168}},
-                                               {"_kd_data\\but_strt.bmp", {347, 168}}};
-constexpr tButtonAsset kSoundButtonAsset{"_kd_data\\but_snd.bmp", {650, 168}};
-constexpr tButtonAsset kExitButtonAsset{"_kd_data\\but_exit.bmp", {729, 168}};
-constexpr tButtonAsset kLogoButtonAsset{"_kd_data\\orvel.bmp", {691, 511}};
+constexpr tButtonAsset kPageButtonAssets[3] = {{"_kd_data\\but_back.bmp", kPageButtonPositions[0]},
+                                               {"_kd_data\\but_inst.bmp", kPageButtonPositions[1]},
+                                               {"_kd_data\\but_strt.bmp", kPageButtonPositions[2]}};
+constexpr tButtonAsset kSoundButtonAsset{"_kd_data\\but_snd.bmp", kSoundButtonPosition};
+constexpr tButtonAsset kExitButtonAsset{"_kd_data\\but_exit.bmp", kExitButtonPosition};
+constexpr tButtonAsset kLogoButtonAsset{"_kd_data\\orvel.bmp", kLogoButtonPosition};
 
 }  // namespace
 
@@ -67,7 +67,7 @@ bool tMainFrame::Create() {
   m_pWindow->SetCursor(tCursorShape::Arrow);
   LoadSounds();
   m_ItemList.Create(m_Platform, m_FrameDC, &m_Background, &m_Palette, m_pSoundClick.get(),
-                    tItemList::kScreenArea);
+                    kItemListArea);
   m_Background.Load(m_Platform, kBackgroundPath);
   m_InfoText.Forget();
   m_Palette.CreateFromDib(m_Background);
@@ -164,9 +164,9 @@ void tMainFrame::ComposeFrame() {
   m_Background.Draw(m_FrameDC, 0, 0);
   DrawButtons(m_FrameDC);
   if (const tPage* page = m_ItemList.m_pPage) {
-    // The page picture stands with its top right corner at (427, 200).
     if (!page->m_Image.empty()) {
-      m_PagePicture.Draw(m_FrameDC, 427 - m_PagePicture.GetWidth(), 200);
+      m_PagePicture.Draw(m_FrameDC, kPagePictureTopRight.x - m_PagePicture.GetWidth(),
+                         kPagePictureTopRight.y);
     }
     m_ItemList.Draw(m_FrameDC, -1);
   }

@@ -19,6 +19,7 @@
 #include "platform/tSurface.h"
 #include "platform/tVideoOwner.h"
 #include "platform/tWindow.h"
+#include "render/ScreenTable.h"
 #include "render/tAnimations.h"
 #include "render/tBitmapClickButton.h"
 #include "render/tBitmapToggleButton.h"
@@ -33,8 +34,8 @@
 class tMainFrame : public tWindowHandler, public tVideoOwner {
  public:
   // The window's client size: the fixed design.
-  static constexpr int32_t kWidth = 800;
-  static constexpr int32_t kHeight = 600;
+  static constexpr int32_t kWidth = kScreenWidth;
+  static constexpr int32_t kHeight = kScreenHeight;
   static constexpr uint32_t kAnimationTimer = 1234;
   static constexpr uint32_t kAnimationPeriodMs = 25;
   // The two web links of the screen, bare host names the shell opens in the browser.

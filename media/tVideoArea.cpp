@@ -3,14 +3,12 @@
 #include "media/tVideoMode.h"
 #include "media/tVideoPlayer.h"
 #include "platform/tPlatform.h"
+#include "render/ScreenTable.h"
 
 namespace {
 
 constexpr char kIntroVideo[] = "_kd_data\\intro.avi";
 constexpr char kIntroSoundTrack[] = "_kd_data\\intro.wav";
-constexpr tRect kIntroArea{1, 200, 427, 440};
-// Where page and item videos play.
-constexpr tRect kVideoArea{107, 200, 427, 440};
 constexpr size_t kExtensionLength = 4;
 constexpr char kSoundTrackExtension[] = ".wav";
 

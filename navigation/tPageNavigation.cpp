@@ -12,8 +12,6 @@
 namespace {
 
 constexpr char kStartPageId[] = "main";
-// The page buttons' fixed places: a page's own strip is put there again.
-constexpr tPoint kPageButtonPositions[3] = {{107, 168}, {267, 168}, {347, 168}};
 
 }  // namespace
 
@@ -81,6 +79,7 @@ void tPageNavigation::SetPageButtons(const tPage& page) {
     // A page that names no strip leaves the button the strip it had.
     if (!strips[i]->empty()) {
       button.LoadStrip(m_Platform, *strips[i]);
+      // A page's own strip is put at the button's fixed place again.
       button.SetPosition(kPageButtonPositions[i].x, kPageButtonPositions[i].y);
       button.SetClickSound(m_pSoundClick.get());
     }

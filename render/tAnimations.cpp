@@ -1,6 +1,7 @@
 #include "render/tAnimations.h"
 
 #include "platform/tPlatform.h"
+#include "render/ScreenTable.h"
 
 namespace {
 
@@ -26,11 +27,12 @@ void tAnimations::Load() {
     int32_t m_Frames;
     tPoint m_Position;
   };
-  const tAnimationAsset assets[] = {{&m_Anim03, "_kd_data\\anim_03.bmp", 4, {672, 458}},
-                                    {&m_Anim04, "_kd_data\\anim_04.bmp", 4, {732, 442}},
-                                    {&m_Matrix1, "_kd_data\\matrix_1.bmp", 4, {1, 159}},
-                                    {&m_Matrix2, "_kd_data\\matrix_2.bmp", 4, {1, 590}},
-                                    {&m_KdAnim, "_kd_data\\kd_anim.bmp", 15, {1, 60}}};
+  const tAnimationAsset assets[] = {
+      {&m_Anim03, "_kd_data\\anim_03.bmp", 4, kAnim03Position},
+      {&m_Anim04, "_kd_data\\anim_04.bmp", 4, kAnim04Position},
+      {&m_Matrix1, "_kd_data\\matrix_1.bmp", 4, kMatrix1Position},
+      {&m_Matrix2, "_kd_data\\matrix_2.bmp", 4, kMatrix2Position},
+      {&m_KdAnim, "_kd_data\\kd_anim.bmp", 15, kMagazineLogoPosition}};
   for (const tAnimationAsset& asset : assets) {
     asset.m_pStrip->LoadStrip(m_Platform, asset.m_pPath, asset.m_Frames);
     asset.m_pStrip->m_X = asset.m_Position.x;

@@ -18,9 +18,6 @@ namespace {
 
 const char kUpArrowStrip[] = "_KD_Data\\pijl_up.bmp";
 const char kDownArrowStrip[] = "_KD_Data\\pijl_dwn.bmp";
-// The arrows stand side by side above the list, not in its area.
-constexpr tPoint kUpArrowPosition{508, 173};
-constexpr tPoint kDownArrowPosition{552, 173};
 
 const char kFontFace[] = "Arial";
 constexpr int32_t kSmallFontHeight = -11;

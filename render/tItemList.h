@@ -8,6 +8,7 @@
 
 #include "platform/tRect.h"
 #include "platform/tSurface.h"
+#include "render/ScreenTable.h"
 #include "render/tBitmapPressButton.h"
 
 class tClickSound;
@@ -29,7 +30,7 @@ class tItemList {
   // The visible rows; the pixels left over at the bottom show the top of one row more.
   static constexpr int32_t kVisibleRows = 16;
   // The list's area on the menu's screen.
-  static constexpr tRect kScreenArea{432, 200, 645, 589};
+  static constexpr tRect kScreenArea = kItemListArea;
 
   tItemList();
   virtual ~tItemList();
