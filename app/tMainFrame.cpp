@@ -106,7 +106,7 @@ void tMainFrame::SetUpButtons() {
     button.LoadStrip(m_Platform, kPageButtonAssets[i].m_pPath);
     button.SetPosition(kPageButtonAssets[i].m_Position.x, kPageButtonAssets[i].m_Position.y);
     button.SetClickSound(m_pSoundClick.get());
-    button.SetState(Disabled, false);
+    button.SetState(Disabled);
   }
   m_SoundButton.LoadStrip(m_Platform, kSoundButtonAsset.m_pPath);
   m_SoundButton.SetPosition(kSoundButtonAsset.m_Position.x, kSoundButtonAsset.m_Position.y);
@@ -125,9 +125,8 @@ void tMainFrame::ReadSoundSetting() {
   uint32_t sound = 0;
   bool read = registry.ReadValue(kSoundValueName, sound);
   tSurface& surface = ClientSurface();
-  m_SoundButton.SetTarget(&surface);
   // Only a stored 0 switches the sound off; anything else, or nothing, leaves it on.
-  m_SoundButton.SetState(read && sound == 0 ? Pressed : Normal, true);
+  m_SoundButton.SetState(read && sound == 0 ? Pressed : Normal, surface);
 }
 
 void tMainFrame::PreparePalette(tSurface& surface) {
@@ -143,15 +142,11 @@ tSurface& tMainFrame::ClientSurface() {
 
 void tMainFrame::DrawButtons(tSurface& surface) {
   for (tBitmapClickButton& button : m_PageButtons) {
-    button.SetTarget(&surface);
-    button.Draw();
+    button.Draw(surface);
   }
-  m_ExitButton.SetTarget(&surface);
-  m_ExitButton.Draw();
-  m_SoundButton.SetTarget(&surface);
-  m_SoundButton.Draw();
-  m_LogoButton.SetTarget(&surface);
-  m_LogoButton.Draw();
+  m_ExitButton.Draw(surface);
+  m_SoundButton.Draw(surface);
+  m_LogoButton.Draw(surface);
 }
 
 bool tMainFrame::BackgroundCoversFrame() const {
@@ -261,23 +256,19 @@ void tMainFrame::OnLButtonDown(tPoint point) {
   m_VideoArea.StopVideo();
   tSurface& surface = ClientSurface();
   for (tBitmapClickButton& button : m_PageButtons) {
-    button.SetTarget(&surface);
-    button.OnPress(point);
+    button.OnPress(point, surface);
   }
-  m_ExitButton.SetTarget(&surface);
-  m_ExitButton.OnPress(point);
-  m_SoundButton.SetTarget(&surface);
-  if (m_SoundButton.OnPress(point)) {
+  m_ExitButton.OnPress(point, surface);
+  if (m_SoundButton.OnPress(point, surface)) {
     ToggleSound();
   }
-  m_LogoButton.SetTarget(&surface);
-  m_LogoButton.OnPress(point);
-  int32_t hit = m_ItemList.OnPress(point, surface);
-  if (m_ItemList.m_Selected == -1) {
+  m_LogoButton.OnPress(point, surface);
+  tItemList::tPress press = m_ItemList.OnPress(point, surface);
+  if (press.m_Selected == tItemList::kNoItem) {
     m_Navigation.WipeItemPicture(surface);
-    m_PageButtons[tPageNavigation::kInstall].SetState(Disabled, true);
-    m_PageButtons[tPageNavigation::kRun].SetState(Disabled, true);
-  } else if (hit != -1) {
+    m_PageButtons[tPageNavigation::kInstall].SetState(Disabled, surface);
+    m_PageButtons[tPageNavigation::kRun].SetState(Disabled, surface);
+  } else if (press.m_Item != tItemList::kNoItem) {
     AcceptSelectedItem(surface);
   }
   // The magazine's logo is its web link, wherever the press went before.
@@ -318,7 +309,7 @@ void tMainFrame::AcceptSelectedItem(tSurface& surface) {
   } else {
     m_Navigation.WipeItemPicture(surface);
   }
-  m_Navigation.SetItemButtons(item, true);
+  m_Navigation.SetItemButtons(item, surface);
   if (!item.m_Target.empty()) {
     m_Navigation.ShowPage(item.m_Target);
   }
@@ -335,28 +326,23 @@ void tMainFrame::OnLButtonUp(tPoint point) {
 
 void tMainFrame::ReleaseButtons(tPoint point, tSurface& surface) {
   tBitmapClickButton& navigate = m_PageButtons[tPageNavigation::kNavigate];
-  navigate.SetTarget(&surface);
-  if (navigate.OnRelease(point) && m_ItemList.m_pPage != nullptr &&
+  if (navigate.OnRelease(point, surface) && m_ItemList.m_pPage != nullptr &&
       !m_ItemList.m_pPage->m_NavigationTarget.empty()) {
     // A copy: showing the page changes what the reference would point into.
     std::string target = m_ItemList.m_pPage->m_NavigationTarget;
     m_Navigation.ShowPage(target);
   }
   for (size_t i : {tPageNavigation::kInstall, tPageNavigation::kRun}) {
-    m_PageButtons[i].SetTarget(&surface);
-    if (m_PageButtons[i].OnRelease(point)) {
+    if (m_PageButtons[i].OnRelease(point, surface)) {
       m_ItemActions.StartSelectedItem(i == tPageNavigation::kInstall);
     }
   }
-  m_ExitButton.SetTarget(&surface);
-  if (m_ExitButton.OnRelease(point)) {
+  if (m_ExitButton.OnRelease(point, surface)) {
     m_PlayExtro = true;
     m_pWindow->PostClose();
   }
-  m_SoundButton.SetTarget(&surface);
-  m_SoundButton.OnRelease(point);
-  m_LogoButton.SetTarget(&surface);
-  if (m_LogoButton.OnRelease(point)) {
+  m_SoundButton.OnRelease(point, surface);
+  if (m_LogoButton.OnRelease(point, surface)) {
     m_ItemActions.OpenWithShell("", kPublisherSite, Open);
   }
 }
@@ -367,15 +353,11 @@ void tMainFrame::OnMouseMove(tPoint point) {
   }
   tSurface& surface = ClientSurface();
   for (tBitmapClickButton& button : m_PageButtons) {
-    button.SetTarget(&surface);
-    button.OnMove(point);
+    button.OnMove(point, surface);
   }
-  m_ExitButton.SetTarget(&surface);
-  m_ExitButton.OnMove(point);
-  m_SoundButton.SetTarget(&surface);
-  m_SoundButton.OnMove(point);
-  m_LogoButton.SetTarget(&surface);
-  m_LogoButton.OnMove(point);
+  m_ExitButton.OnMove(point, surface);
+  m_SoundButton.OnMove(point, surface);
+  m_LogoButton.OnMove(point, surface);
   if (m_ItemList.m_pPage != nullptr) {
     m_ItemList.OnMove(point, surface);
   }

@@ -182,8 +182,7 @@ void tItemActions::StartItem(const std::string& directory, const std::string& na
   m_Navigation.WipeItemPicture(surface);
   if (!single) {
     for (size_t i : {tPageNavigation::kInstall, tPageNavigation::kRun}) {
-      m_PageButtons[i].SetTarget(&surface);
-      m_PageButtons[i].SetState(Disabled, true);
+      m_PageButtons[i].SetState(Disabled, surface);
     }
   }
   switch (kind) {

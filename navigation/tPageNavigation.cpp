@@ -75,7 +75,6 @@ void tPageNavigation::SetPageButtons(const tPage& page) {
   const std::string* strips[3] = {&page.m_ButtonNavigate, &page.m_ButtonInstall, &page.m_ButtonRun};
   for (size_t i = 0; i < m_PageButtons.size(); ++i) {
     tBitmapClickButton& button = m_PageButtons[i];
-    button.SetTarget(&m_FrameDC);
     // A page that names no strip leaves the button the strip it had.
     if (!strips[i]->empty()) {
       button.LoadStrip(m_Platform, *strips[i]);
@@ -86,9 +85,9 @@ void tPageNavigation::SetPageButtons(const tPage& page) {
   }
   // The navigate button lives when the page gives it a picture; install and run wait for an
   // item to be chosen.
-  m_PageButtons[kNavigate].SetState(page.m_ButtonNavigate.empty() ? Disabled : Normal, false);
-  m_PageButtons[kInstall].SetState(Disabled, false);
-  m_PageButtons[kRun].SetState(Disabled, false);
+  m_PageButtons[kNavigate].SetState(page.m_ButtonNavigate.empty() ? Disabled : Normal);
+  m_PageButtons[kInstall].SetState(Disabled);
+  m_PageButtons[kRun].SetState(Disabled);
 }
 
 void tPageNavigation::SelectSingleItem() {
@@ -97,12 +96,12 @@ void tPageNavigation::SelectSingleItem() {
   if (!item.m_Image.empty()) {
     m_ItemPicture.Load(m_Platform, item.m_Image);
   }
-  SetItemButtons(item, true);
+  SetItemButtons(item, m_FrameDC);
 }
 
-void tPageNavigation::SetItemButtons(const tPageItem& item, bool redraw) {
-  m_PageButtons[kInstall].SetState(item.m_Install.empty() ? Disabled : Normal, redraw);
-  m_PageButtons[kRun].SetState(item.m_Run.empty() ? Disabled : Normal, redraw);
+void tPageNavigation::SetItemButtons(const tPageItem& item, tSurface& surface) {
+  m_PageButtons[kInstall].SetState(item.m_Install.empty() ? Disabled : Normal, surface);
+  m_PageButtons[kRun].SetState(item.m_Run.empty() ? Disabled : Normal, surface);
 }
 
 void tPageNavigation::WipeItemPicture(tSurface& surface) {

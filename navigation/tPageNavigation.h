@@ -45,8 +45,9 @@ class tPageNavigation {
   void SetPageButtons(const tPage& page);
   // The only item of a page is selected at once.
   void SelectSingleItem();
-  // Install and run live when the item names what they start.
-  void SetItemButtons(const tPageItem& item, bool redraw);
+  // Install and run live when the item names what they start; a change is drawn into the
+  // surface.
+  void SetItemButtons(const tPageItem& item, tSurface& surface);
   // The background again where the item picture stands.
   void WipeItemPicture(tSurface& surface);
 
