@@ -1,9 +1,10 @@
 #include "app/tMainFrame.h"
 
-#include "app/Globals.h"
 #include "app/tRegistry.h"
 #include "catalogue/Catalogue.h"
 #include "media/SoundDevice.h"
+#include "platform/VirtualKeys.h"
+#include "render/ScreenTable.h"
 #include "render/tButtonState.h"
 #include "resources/Resources.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr char kCataloguePath[] = "_kd_data\\pages.dat";
 constexpr char kBackgroundPath[] = "_kd_data\\main.bmp";
-constexpr char kStartPageId[] = "main";
 constexpr char kFarewellPath[] = "_KD_Data\\extro.wav";
 constexpr tColorRef kBlack = MakeColorRef(0, 0, 0);
 
@@ -20,12 +20,12 @@ struct tButtonAsset {
   const char* m_pPath;
   tPoint m_Position;
 };
-constexpr tButtonAsset kPageButtonAssets[3] = {{"_kd_data\\but_back.bmp", {107, 168}},
-                                               {"_kd_data\\but_inst.bmp", {267, 168}},
-                                               {"_kd_data\\but_strt.bmp", {347, 168}}};
-constexpr tButtonAsset kSoundButtonAsset{"_kd_data\\but_snd.bmp", {650, 168}};
-constexpr tButtonAsset kExitButtonAsset{"_kd_data\\but_exit.bmp", {729, 168}};
-constexpr tButtonAsset kLogoButtonAsset{"_kd_data\\orvel.bmp", {691, 511}};
+constexpr tButtonAsset kPageButtonAssets[3] = {{"_kd_data\\but_back.bmp", kPageButtonPositions[0]},
+                                               {"_kd_data\\but_inst.bmp", kPageButtonPositions[1]},
+                                               {"_kd_data\\but_strt.bmp", kPageButtonPositions[2]}};
+constexpr tButtonAsset kSoundButtonAsset{"_kd_data\\but_snd.bmp", kSoundButtonPosition};
+constexpr tButtonAsset kExitButtonAsset{"_kd_data\\but_exit.bmp", kExitButtonPosition};
+constexpr tButtonAsset kLogoButtonAsset{"_kd_data\\orvel.bmp", kLogoButtonPosition};
 
 }  // namespace
 
@@ -33,7 +33,15 @@ tMainFrame::tMainFrame(tPlatform& platform, std::optional<std::string> startPage
     : m_FrameDC(kWidth, kHeight),
       m_Video(platform),
       m_Platform(platform),
-      m_StartPage(std::move(startPage)) {}
+      m_StartPage(std::move(startPage)),
+      m_VideoArea(platform, m_Video, *this, m_pWindow, m_pSoundTune, m_RestartTune),
+      m_Navigation(platform, m_pWindow, m_FrameDC, m_Palette, m_ItemList, m_Background,
+                   m_PagePicture, m_ItemPicture, m_PageButtons, m_pSoundClick, m_pSoundTune,
+                   m_VideoArea),
+      m_ItemActions(platform, m_pWindow, m_Palette, m_ItemList, m_PageButtons, m_Navigation,
+                    m_VideoArea, m_pSoundBadPass, m_Unlocked, m_ExitDirectory, m_ExitCommand),
+      m_Animations(platform, m_Anim03, m_Anim04, m_Matrix1, m_Matrix2, m_KdAnim),
+      m_InfoTextArea(platform, m_pWindow, m_InfoText, m_ItemList, m_Background, m_Palette) {}
 
 tMainFrame::~tMainFrame() = default;
 
@@ -59,19 +67,19 @@ bool tMainFrame::Create() {
   m_pWindow->SetCursor(tCursorShape::Arrow);
   LoadSounds();
   m_ItemList.Create(m_Platform, m_FrameDC, &m_Background, &m_Palette, m_pSoundClick.get(),
-                    tItemList::kScreenArea);
+                    kItemListArea);
   m_Background.Load(m_Platform, kBackgroundPath);
   m_InfoText.Forget();
   m_Palette.CreateFromDib(m_Background);
   SetUpButtons();
-  LoadAnimations();
+  m_Animations.Load();
   m_pWindow->SetVideoWindow(&m_Video.VideoWindow());
   m_Ready = true;
   m_pWindow->Show();
   m_pWindow->UpdateWindow();
   ReadSoundSetting();
   m_pWindow->SetTimer(kAnimationTimer, kAnimationPeriodMs);
-  StartFirstPage();
+  m_Navigation.StartFirstPage(m_StartPage, m_SoundButton.GetState() == Normal);
   return true;
 }
 
@@ -98,7 +106,7 @@ void tMainFrame::SetUpButtons() {
     button.LoadStrip(m_Platform, kPageButtonAssets[i].m_pPath);
     button.SetPosition(kPageButtonAssets[i].m_Position.x, kPageButtonAssets[i].m_Position.y);
     button.SetClickSound(m_pSoundClick.get());
-    button.SetState(Disabled, false);
+    button.SetState(Disabled);
   }
   m_SoundButton.LoadStrip(m_Platform, kSoundButtonAsset.m_pPath);
   m_SoundButton.SetPosition(kSoundButtonAsset.m_Position.x, kSoundButtonAsset.m_Position.y);
@@ -111,47 +119,14 @@ void tMainFrame::SetUpButtons() {
   m_LogoButton.SetClickSound(m_pSoundLink.get());
 }
 
-void tMainFrame::LoadAnimations() {
-  struct tAnimationAsset {
-    tDibStrip* m_pStrip;
-    const char* m_pPath;
-    int32_t m_Frames;
-    tPoint m_Position;
-  };
-  const tAnimationAsset assets[] = {{&m_Anim03, "_kd_data\\anim_03.bmp", 4, {672, 458}},
-                                    {&m_Anim04, "_kd_data\\anim_04.bmp", 4, {732, 442}},
-                                    {&m_Matrix1, "_kd_data\\matrix_1.bmp", 4, {1, 159}},
-                                    {&m_Matrix2, "_kd_data\\matrix_2.bmp", 4, {1, 590}},
-                                    {&m_KdAnim, "_kd_data\\kd_anim.bmp", 15, {1, 60}}};
-  for (const tAnimationAsset& asset : assets) {
-    asset.m_pStrip->LoadStrip(m_Platform, asset.m_pPath, asset.m_Frames);
-    asset.m_pStrip->m_X = asset.m_Position.x;
-    asset.m_pStrip->m_Y = asset.m_Position.y;
-  }
-}
-
 void tMainFrame::ReadSoundSetting() {
   tRegistry registry(m_Platform.Settings());
   registry.SetMainKey(kSoundKeyPath);
   uint32_t sound = 0;
   bool read = registry.ReadValue(kSoundValueName, sound);
   tSurface& surface = ClientSurface();
-  m_SoundButton.SetTarget(&surface);
   // Only a stored 0 switches the sound off; anything else, or nothing, leaves it on.
-  m_SoundButton.SetState(read && sound == 0 ? Pressed : Normal, true);
-}
-
-void tMainFrame::StartFirstPage() {
-  std::string id = kStartPageId;
-  if (m_StartPage) {
-    id = *m_StartPage;
-    if (m_SoundButton.GetState() == Normal) {
-      m_pSoundTune->PlayLooping();
-    }
-  } else {
-    PlayIntro();
-  }
-  ShowPage(id);
+  m_SoundButton.SetState(read && sound == 0 ? Pressed : Normal, surface);
 }
 
 void tMainFrame::PreparePalette(tSurface& surface) {
@@ -167,15 +142,11 @@ tSurface& tMainFrame::ClientSurface() {
 
 void tMainFrame::DrawButtons(tSurface& surface) {
   for (tBitmapClickButton& button : m_PageButtons) {
-    button.SetTarget(&surface);
-    button.Draw();
+    button.Draw(surface);
   }
-  m_ExitButton.SetTarget(&surface);
-  m_ExitButton.Draw();
-  m_SoundButton.SetTarget(&surface);
-  m_SoundButton.Draw();
-  m_LogoButton.SetTarget(&surface);
-  m_LogoButton.Draw();
+  m_ExitButton.Draw(surface);
+  m_SoundButton.Draw(surface);
+  m_LogoButton.Draw(surface);
 }
 
 bool tMainFrame::BackgroundCoversFrame() const {
@@ -188,9 +159,9 @@ void tMainFrame::ComposeFrame() {
   m_Background.Draw(m_FrameDC, 0, 0);
   DrawButtons(m_FrameDC);
   if (const tPage* page = m_ItemList.m_pPage) {
-    // The page picture stands with its top right corner at (427, 200).
     if (!page->m_Image.empty()) {
-      m_PagePicture.Draw(m_FrameDC, 427 - m_PagePicture.GetWidth(), 200);
+      m_PagePicture.Draw(m_FrameDC, kPagePictureTopRight.x - m_PagePicture.GetWidth(),
+                         kPagePictureTopRight.y);
     }
     m_ItemList.Draw(m_FrameDC, -1);
   }
@@ -201,9 +172,9 @@ void tMainFrame::ComposeFrame() {
     // Stretched into its area, as a press draws it, whatever size the picture has.
     m_ItemPicture.Draw(m_FrameDC, g_ItemPictureRect);
   } else {
-    WipeItemPicture(m_FrameDC);
+    m_Navigation.WipeItemPicture(m_FrameDC);
   }
-  DrawInfoText(m_FrameDC);
+  m_InfoTextArea.DrawInfoText(m_FrameDC);
   m_KdAnim.DrawCurrentFrame(m_FrameDC);
 }
 
@@ -219,10 +190,6 @@ void tMainFrame::OnPaint() {
   if (!BackgroundCoversFrame() || !surface.TradePixels(m_FrameDC)) {
     surface.Copy({0, 0, kWidth, kHeight}, m_FrameDC, 0, 0);
   }
-}
-
-void tMainFrame::WipeItemPicture(tSurface& surface) {
-  m_Background.DrawPart(surface, g_ItemPictureRect, g_ItemPictureRect);
 }
 
 uint32_t tMainFrame::OnQueryNewPalette() {
@@ -279,4 +246,170 @@ bool tMainFrame::DestroyWindow() {
   m_pWindow->Destroy();
   m_Destroyed = true;
   return true;
+}
+
+void tMainFrame::OnLButtonDown(tPoint point) {
+  if (!m_Ready) {
+    return;
+  }
+  // A press cuts a playing video short and then acts on what lies under the pointer.
+  m_VideoArea.StopVideo();
+  tSurface& surface = ClientSurface();
+  for (tBitmapClickButton& button : m_PageButtons) {
+    button.OnPress(point, surface);
+  }
+  m_ExitButton.OnPress(point, surface);
+  if (m_SoundButton.OnPress(point, surface)) {
+    ToggleSound();
+  }
+  m_LogoButton.OnPress(point, surface);
+  tItemList::tPress press = m_ItemList.OnPress(point, surface);
+  if (press.m_Selected == tItemList::kNoItem) {
+    m_Navigation.WipeItemPicture(surface);
+    m_PageButtons[tPageNavigation::kInstall].SetState(Disabled, surface);
+    m_PageButtons[tPageNavigation::kRun].SetState(Disabled, surface);
+  } else if (press.m_Item != tItemList::kNoItem) {
+    AcceptSelectedItem(surface);
+  }
+  // The magazine's logo is its web link, wherever the press went before.
+  if (MagazineLogoRect().Contains(point)) {
+    m_pSoundLink->PlayFrom(0);
+    m_ItemActions.OpenWithShell("", kMagazineSite, Open);
+  }
+}
+
+void tMainFrame::ToggleSound() {
+  // A latched switch means sound off.
+  uint32_t value = 1;
+  if (m_SoundButton.GetState() == Pressed) {
+    m_pSoundTune->Stop();
+    value = 0;
+  } else {
+    m_pSoundTune->PlayLooping();
+  }
+  tRegistry registry(m_Platform.Settings());
+  registry.SetMainKey(kSoundKeyPath);
+  registry.WriteValue(kSoundValueName, value);
+}
+
+void tMainFrame::AcceptSelectedItem(tSurface& surface) {
+  const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
+  // A protected item asks its question until one question has been answered right; a wrong
+  // answer drops the selection and leaves the screen as it was.
+  if (!item.m_Password.empty() && !m_Unlocked) {
+    m_ItemActions.AskItemPassword();
+    if (!m_Unlocked) {
+      m_ItemList.m_Selected = -1;
+      return;
+    }
+  }
+  if (!item.m_Image.empty()) {
+    m_ItemPicture.Load(m_Platform, item.m_Image);
+    m_ItemPicture.Draw(surface, g_ItemPictureRect);
+  } else {
+    m_Navigation.WipeItemPicture(surface);
+  }
+  m_Navigation.SetItemButtons(item, surface);
+  if (!item.m_Target.empty()) {
+    m_Navigation.ShowPage(item.m_Target);
+  }
+}
+
+void tMainFrame::OnLButtonUp(tPoint point) {
+  if (!m_pWindow) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  ReleaseButtons(point, surface);
+  m_ItemList.OnRelease(point, surface);
+}
+
+void tMainFrame::ReleaseButtons(tPoint point, tSurface& surface) {
+  tBitmapClickButton& navigate = m_PageButtons[tPageNavigation::kNavigate];
+  if (navigate.OnRelease(point, surface) && m_ItemList.m_pPage != nullptr &&
+      !m_ItemList.m_pPage->m_NavigationTarget.empty()) {
+    // A copy: showing the page changes what the reference would point into.
+    std::string target = m_ItemList.m_pPage->m_NavigationTarget;
+    m_Navigation.ShowPage(target);
+  }
+  for (size_t i : {tPageNavigation::kInstall, tPageNavigation::kRun}) {
+    if (m_PageButtons[i].OnRelease(point, surface)) {
+      m_ItemActions.StartSelectedItem(i == tPageNavigation::kInstall);
+    }
+  }
+  if (m_ExitButton.OnRelease(point, surface)) {
+    m_PlayExtro = true;
+    m_pWindow->PostClose();
+  }
+  m_SoundButton.OnRelease(point, surface);
+  if (m_LogoButton.OnRelease(point, surface)) {
+    m_ItemActions.OpenWithShell("", kPublisherSite, Open);
+  }
+}
+
+void tMainFrame::OnMouseMove(tPoint point) {
+  if (!m_Ready) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  for (tBitmapClickButton& button : m_PageButtons) {
+    button.OnMove(point, surface);
+  }
+  m_ExitButton.OnMove(point, surface);
+  m_SoundButton.OnMove(point, surface);
+  m_LogoButton.OnMove(point, surface);
+  if (m_ItemList.m_pPage != nullptr) {
+    m_ItemList.OnMove(point, surface);
+  }
+  m_InfoTextArea.DrawInfoText(surface);
+  SetCursorFor(point);
+}
+
+void tMainFrame::SetCursorFor(tPoint point) {
+  bool overLink = MagazineLogoRect().Contains(point) || m_LogoButton.HitTest(point);
+  m_pWindow->SetCursor(overLink && m_HandCursor ? tCursorShape::Hand : tCursorShape::Arrow);
+}
+
+void tMainFrame::OnMouseWheel(int32_t delta, tPoint) {
+  if (!m_Ready) {
+    return;
+  }
+  // One row a message, whatever the distance.
+  m_ItemList.OnWheel(delta, ClientSurface());
+}
+
+void tMainFrame::OnKeyDown(uint32_t virtualKey) {
+  if (!m_Ready) {
+    return;
+  }
+  if (virtualKey == kVkEscape) {
+    m_pWindow->PostClose();
+  }
+  m_ItemList.OnKey(virtualKey);
+}
+
+void tMainFrame::OnTimer(uint32_t id) {
+  if (!m_Ready || id != kAnimationTimer) {
+    return;
+  }
+  tSurface& surface = ClientSurface();
+  if (m_ItemList.m_pPage != nullptr) {
+    m_ItemList.OnTimer(surface);
+  }
+  m_InfoTextArea.DrawInfoText(surface);
+  m_Animations.Animate(surface);
+}
+
+void tMainFrame::OnVideoNotify(uint32_t deviceId) {
+  m_VideoArea.OnVideoNotify(deviceId);
+}
+
+void tMainFrame::PostVideoNotify(uint32_t deviceId) {
+  if (m_pWindow) {
+    m_pWindow->PostVideoNotify(deviceId);
+  }
+}
+
+void tMainFrame::OnIdle() {
+  m_Video.Update();
 }

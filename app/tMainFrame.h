@@ -8,28 +8,34 @@
 
 #include "catalogue/tPage.h"
 #include "media/tSound.h"
+#include "media/tVideoArea.h"
 #include "media/tVideoOwner.h"
 #include "media/tVideoPlayer.h"
+#include "navigation/tItemActions.h"
+#include "navigation/tPageNavigation.h"
 #include "platform/tPlatform.h"
 #include "platform/tWindow.h"
+#include "render/ScreenTable.h"
+#include "render/tAnimations.h"
 #include "render/tBitmapClickButton.h"
 #include "render/tBitmapToggleButton.h"
 #include "render/tDib.h"
 #include "render/tDibPalette.h"
 #include "render/tDibStrip.h"
 #include "render/tInfoText.h"
+#include "render/tInfoTextArea.h"
 #include "render/tItemList.h"
 #include "render/tSurface.h"
 
 // The whole visible menu: one borderless 800 by 600 window that owns every screen object,
 // composes each repaint in an off-screen frame and copies it to the screen in one piece.
-// Its operations live with their subsystems: input, pages, item actions and the timer in
-// navigation/, the info text in render/, videos in media/.
+// Its parts do the work of their subsystems (page navigation, item actions, animations, the
+// video area, the info text); the window routes its messages to them.
 class tMainFrame : public tWindowHandler, public tVideoOwner {
  public:
   // The window's client size: the fixed design.
-  static constexpr int32_t kWidth = 800;
-  static constexpr int32_t kHeight = 600;
+  static constexpr int32_t kWidth = kScreenWidth;
+  static constexpr int32_t kHeight = kScreenHeight;
   static constexpr uint32_t kAnimationTimer = 1234;
   static constexpr uint32_t kAnimationPeriodMs = 25;
   // The two web links of the screen, bare host names the shell opens in the browser.
@@ -70,34 +76,13 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   tClock& Clock() override { return m_Platform.Clock(); }
   tPoint ScreenSize() const override { return m_Platform.ScreenSize(); }
 
-  // Page navigation.
-  bool ShowPage(const std::string& id);
-  // Videos in the window.
-  void PlayVideo(const std::string& aviPath, const std::string& wavPath, bool stopTune,
-                 bool restartTune, const tRect& area);
-  void StopVideo();
-  // A page's or an item's video in their area, with the ".wav" beside it as its sound track when
-  // there is one; a tune that plays stops for it and comes back when it ends or is cut short.
-  void PlayVideoWithTune(const std::string& aviPath);
-  void PlayIntro();
-  // The info text area, for the pointer's place now.
-  void DrawInfoText(tSurface& surface);
-  // Item actions: what an item's run or install path names is started by the end of its name.
-  void StartItem(const std::string& directory, const std::string& name, tMenuMode mode);
-  // extra is handed to the launcher as the last argument, in the mode Launcher only. False when
-  // the program failed at once: the user has been told, and the menu stays as it was.
-  bool RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
-                  const std::optional<std::string>& extra);
-  void ShowStartFailed(const std::string& program);
-  void OpenWithShell(const std::string& directory, const std::string& name, tMenuMode mode);
-  // The selected item's password question; a right answer sets m_Unlocked.
-  void AskItemPassword();
-  // The folder of a Windows path without its drive and without a trailing backslash.
-  static std::string DirectoryOf(const std::string& path);
-  // The file name and extension of a Windows path, without its folder.
-  static std::string FileNameOf(const std::string& path);
+  // The folder and the file name of a Windows path, as the item actions split it.
+  static std::string DirectoryOf(const std::string& path) {
+    return tItemActions::DirectoryOf(path);
+  }
+  static std::string FileNameOf(const std::string& path) { return tItemActions::FileNameOf(path); }
   // The magazine logo animation's frame, which is the magazine's web link.
-  tRect MagazineLogoRect() const;
+  tRect MagazineLogoRect() const { return m_Animations.MagazineLogoRect(); }
   // Shutdown: the timer, the sounds, the device, the catalogue, then the pending command and
   // the farewell sound; then the window goes.
   bool DestroyWindow();
@@ -132,18 +117,11 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   bool m_HandCursor = false;
 
  private:
-  // The three page buttons by their place in m_PageButtons.
-  static constexpr size_t kNavigate = 0;
-  static constexpr size_t kInstall = 1;
-  static constexpr size_t kRun = 2;
-
   tRect CentredRect() const;
   void LoadSounds();
   std::unique_ptr<tSound> LoadSound(const char* path);
   void SetUpButtons();
-  void LoadAnimations();
   void ReadSoundSetting();
-  void StartFirstPage();
   // Selects the window's palette into a surface and realizes it, as every drawing does first.
   void PreparePalette(tSurface& surface);
   // The client surface, ready for drawing.
@@ -153,31 +131,22 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   bool BackgroundCoversFrame() const;
   void ComposeFrame();
   void DrawButtons(tSurface& surface);
-  void SetPageButtons(const tPage& page);
-  void SelectSingleItem();
   void AcceptSelectedItem(tSurface& surface);
-  // Starts the selected item's run or install path.
-  void StartSelectedItem(bool install);
-  // A document the shell opens; the menu closes after a successful open when closeAfter is set.
-  void OpenDocument(const std::string& path, bool closeAfter, const char* failureText);
-  // Whether the program of the command line starts, looked for as if the folder were the
-  // current directory; when not, the user is told which program and what it needs.
-  bool CanStart(const std::string& commandLine, const std::string& folder,
-                const std::string& program);
-  // Whether what RunProgram would start for the item starts: the item, and in the mode
-  // Launcher the launcher too (a movie handed to the launcher is opened by the desktop).
-  bool CanRun(const std::string& directory, const std::string& name, tMenuMode mode, bool document);
-  void WipeItemPicture(tSurface& surface);
-  void SetItemButtons(const tPageItem& item, bool redraw);
   void ToggleSound();
   void ReleaseButtons(tPoint point, tSurface& surface);
   void SetCursorFor(tPoint point);
-  void Animate(tSurface& surface);
-  void StepMagazineLogo();
 
   tPlatform& m_Platform;
   std::optional<std::string> m_StartPage;
   std::unique_ptr<tWindow> m_pWindow;
   tInfoText m_InfoText;
   bool m_Destroyed = false;
+
+ public:
+  // The parts, made with the window object; each works on the members above it is handed.
+  tVideoArea m_VideoArea;
+  tPageNavigation m_Navigation;
+  tItemActions m_ItemActions;
+  tAnimations m_Animations;
+  tInfoTextArea m_InfoTextArea;
 };

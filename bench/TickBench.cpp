@@ -42,7 +42,7 @@ void BM_InfoText(benchmark::State& state) {
   tSurface& client = menu.Frame().Window()->ClientSurface();
   const uint64_t rendered = tFont::RenderedGlyphs();
   for (auto _ : state) {
-    menu.Frame().DrawInfoText(client);
+    menu.Frame().m_InfoTextArea.DrawInfoText(client);
     benchmark::ClobberMemory();
   }
   state.counters["glyphs_rendered"] = static_cast<double>(tFont::RenderedGlyphs() - rendered);
@@ -57,11 +57,11 @@ void BM_InfoTextChanging(benchmark::State& state) {
   tSurface& client = menu.Frame().Window()->ClientSurface();
   tItemList& list = menu.Frame().m_ItemList;
   list.m_Selected = 1;
-  menu.Frame().DrawInfoText(client);
+  menu.Frame().m_InfoTextArea.DrawInfoText(client);
   const uint64_t rendered = tFont::RenderedGlyphs();
   for (auto _ : state) {
     list.m_Selected ^= 1;
-    menu.Frame().DrawInfoText(client);
+    menu.Frame().m_InfoTextArea.DrawInfoText(client);
     benchmark::ClobberMemory();
   }
   state.counters["glyphs_rendered"] = static_cast<double>(tFont::RenderedGlyphs() - rendered);

@@ -33,6 +33,7 @@
 #include "media/tVideoPlayer.h"
 #include "media/tVideoWindow.h"
 #include "media/tWaveFile.h"
+#include "navigation/tItemActions.h"
 #include "navigation/tLauncherCommand.h"
 #include "platform/ErrorLog.h"
 #include "platform/headless/tHeadlessPlatform.h"
@@ -577,8 +578,8 @@ namespace {
 void GoRound(const std::optional<std::string>& pageId, const std::string& run,
              const std::optional<std::string>& extra,
              const std::vector<std::unique_ptr<tPage>>& pages) {
-  std::string directory = tMainFrame::DirectoryOf(run);
-  std::string name = tMainFrame::FileNameOf(run);
+  std::string directory = tItemActions::DirectoryOf(run);
+  std::string name = tItemActions::FileNameOf(run);
   std::string command = tLauncherCommand::Build(directory, name, pageId, extra);
   std::vector<std::string> words = tCommandLine::Split(command);
   if (words.empty() || words[0] != tLauncherCommand::kLauncher) {

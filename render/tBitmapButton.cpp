@@ -17,9 +17,6 @@ void tBitmapButton::SetPosition(int32_t x, int32_t y) {
   m_Strip.m_Y = y;
 }
 
-void tBitmapButton::DrawStateFrame(int32_t frame) {
-  if (m_pTarget == nullptr) {
-    return;
-  }
-  m_Strip.DrawFrame(*m_pTarget, frame);
+void tBitmapButton::DrawStateFrame(tSurface& surface, int32_t frame) {
+  m_Strip.DrawFrame(surface, frame);
 }

@@ -10,7 +10,7 @@ class tPlatform;
 class tSurface;
 
 // The look of an image button: a strip of four frames, from the top up, pointed at, pressed and
-// greyed out, drawn at the button's position into the surface its owner handed it last.
+// greyed out, drawn at the button's position into the surface handed in.
 class tBitmapButton : public virtual tButton {
  public:
   static constexpr int32_t kFrameCount = 4;
@@ -19,10 +19,10 @@ class tBitmapButton : public virtual tButton {
   static constexpr int32_t kPressedFrame = 2;
   static constexpr int32_t kDisabledFrame = 3;
 
-  void DrawNormal() override { DrawStateFrame(kNormalFrame); }
-  void DrawPressed() override { DrawStateFrame(kPressedFrame); }
-  void DrawDisabled() override { DrawStateFrame(kDisabledFrame); }
-  void DrawHighlighted() override { DrawStateFrame(kHighlightedFrame); }
+  void DrawNormal(tSurface& surface) override { DrawStateFrame(surface, kNormalFrame); }
+  void DrawPressed(tSurface& surface) override { DrawStateFrame(surface, kPressedFrame); }
+  void DrawDisabled(tSurface& surface) override { DrawStateFrame(surface, kDisabledFrame); }
+  void DrawHighlighted(tSurface& surface) override { DrawStateFrame(surface, kHighlightedFrame); }
 
   // Loads the strip and takes one frame's size as the area, at the origin; SetPosition comes
   // next. A file that can't be opened keeps the earlier picture, an unreadable one leaves none
@@ -30,13 +30,9 @@ class tBitmapButton : public virtual tButton {
   void LoadStrip(tPlatform& platform, const std::string& path);
   // Moves the area's top left corner and the strip's drawing point to (x, y).
   void SetPosition(int32_t x, int32_t y);
-  // Not owned; the owner sets it before every call that may draw.
-  void SetTarget(tSurface* pTarget) { m_pTarget = pTarget; }
-
-  tSurface* m_pTarget = nullptr;
   tDibStrip m_Strip;
 
  private:
-  // Draws one frame at the strip's point; without a target nothing is drawn.
-  void DrawStateFrame(int32_t frame);
+  // Draws one frame at the strip's point.
+  void DrawStateFrame(tSurface& surface, int32_t frame);
 };

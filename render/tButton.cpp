@@ -9,29 +9,31 @@ constexpr uint32_t kSoundStart = 0;
 
 }  // namespace
 
-void tButton::SetState(int32_t state, bool redraw) {
+void tButton::SetState(int32_t state) {
+  m_State = static_cast<tButtonState>(state);
+}
+
+void tButton::SetState(int32_t state, tSurface& surface) {
   if (state == m_State) {
     return;
   }
-  m_State = static_cast<tButtonState>(state);
-  if (redraw) {
-    Draw();
-  }
+  SetState(state);
+  Draw(surface);
 }
 
-void tButton::Draw() {
+void tButton::Draw(tSurface& surface) {
   switch (m_State) {
     case Normal:
-      DrawNormal();
+      DrawNormal(surface);
       break;
     case Pressed:
-      DrawPressed();
+      DrawPressed(surface);
       break;
     case Disabled:
-      DrawDisabled();
+      DrawDisabled(surface);
       break;
     case Highlighted:
-      DrawHighlighted();
+      DrawHighlighted(surface);
       break;
   }
 }
@@ -42,11 +44,11 @@ void tButton::PlayClick() {
   }
 }
 
-void tButton::TrackPushPointer(int32_t x, int32_t y) {
+void tButton::TrackPushPointer(int32_t x, int32_t y, tSurface& surface) {
   const bool hit = HitTest(x, y);
   if (m_State == Normal && hit) {
-    SetState(Highlighted, true);
+    SetState(Highlighted, surface);
   } else if ((m_State == Highlighted || m_State == Pressed) && !hit) {
-    SetState(Normal, true);
+    SetState(Normal, surface);
   }
 }

@@ -6,6 +6,7 @@
 #include "render/tButtonState.h"
 
 class tClickSound;
+class tSurface;
 
 // What every image button shares: its area on the screen, its state and its click sound. The
 // behaviour classes change the state; the look class draws it. They all derive virtually from
@@ -20,20 +21,23 @@ class tButton {
   tButton(const tButton&) = delete;
   tButton& operator=(const tButton&) = delete;
 
-  // The drawing slots, one for each state; a button without a look draws nothing.
-  virtual void DrawNormal() {}
-  virtual void DrawPressed() {}
-  virtual void DrawDisabled() {}
-  virtual void DrawHighlighted() {}
+  // The drawing slots, one for each state, into the surface handed in; a button without a look
+  // draws nothing.
+  virtual void DrawNormal(tSurface&) {}
+  virtual void DrawPressed(tSurface&) {}
+  virtual void DrawDisabled(tSurface&) {}
+  virtual void DrawHighlighted(tSurface&) {}
 
   // Setting the state the button already has changes nothing and draws nothing.
-  void SetState(int32_t state, bool redraw);
+  // Without a surface the state changes unseen; with one a change is drawn into it at once.
+  void SetState(int32_t state);
+  void SetState(int32_t state, tSurface& surface);
   tButtonState GetState() const { return m_State; }
   void SetArea(const tRect& area) { m_Area = area; }
   const tRect& Area() const { return m_Area; }
   void SetClickSound(tClickSound* pSound) { m_pClickSound = pSound; }
   // Draws the current state; a state that is none of the four draws nothing.
-  void Draw();
+  void Draw(tSurface& surface);
   // Left and top edges are inside the area, right and bottom outside; an empty area holds no
   // point.
   bool HitTest(int32_t x, int32_t y) const { return m_Area.Contains(x, y); }
@@ -50,5 +54,5 @@ class tButton {
   // The hover rule of the push buttons: pointing at a button that is up lights it, leaving a
   // lit or held button drops it to Normal. A held button that was left comes back lit, not
   // held, so that the release there is no click.
-  void TrackPushPointer(int32_t x, int32_t y);
+  void TrackPushPointer(int32_t x, int32_t y, tSurface& surface);
 };

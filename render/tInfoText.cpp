@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/Globals.h"
 #include "catalogue/tPage.h"
+#include "render/ScreenTable.h"
 #include "render/tDib.h"
 #include "render/tFont.h"
 #include "render/tItemList.h"

@@ -18,9 +18,6 @@ namespace {
 
 const char kUpArrowStrip[] = "_KD_Data\\pijl_up.bmp";
 const char kDownArrowStrip[] = "_KD_Data\\pijl_dwn.bmp";
-// The arrows stand side by side above the list, not in its area.
-constexpr tPoint kUpArrowPosition{508, 173};
-constexpr tPoint kDownArrowPosition{552, 173};
 
 const char kFontFace[] = "Arial";
 constexpr int32_t kSmallFontHeight = -11;
@@ -104,8 +101,8 @@ void tItemList::ScrollTo(int32_t index) {
   const int32_t count = GetCount();
   index = std::max(std::min(index, count - kVisibleRows), 0);
   m_TopIndex = index;
-  m_UpArrow.SetState(index > 0 ? Normal : Disabled, false);
-  m_DownArrow.SetState(index < count - kVisibleRows ? Normal : Disabled, false);
+  m_UpArrow.SetState(index > 0 ? Normal : Disabled);
+  m_DownArrow.SetState(index < count - kVisibleRows ? Normal : Disabled);
 }
 
 void tItemList::OnKey(uint32_t virtualKey) {
@@ -180,9 +177,8 @@ void tItemList::Draw(tSurface& surface, int32_t offset) {
   }
   surface.Copy(m_Area, m_MemDC, 0, 0);
 
-  SetArrowTargets(surface);
-  m_UpArrow.Draw();
-  m_DownArrow.Draw();
+  m_UpArrow.Draw(surface);
+  m_DownArrow.Draw(surface);
 }
 
 std::optional<tItemList::tDrawn> tItemList::DrawnKey(int32_t offset) const {
@@ -248,22 +244,21 @@ void tItemList::DrawRow(int32_t row, int32_t item, int32_t top, bool atRest) {
   DrawText(m_MemDC, *font, name, rect, big ? kLargeRowFormat : kSmallRowFormat, color);
 }
 
-int32_t tItemList::OnPress(tPoint point, tSurface& surface) {
+tItemList::tPress tItemList::OnPress(tPoint point, tSurface& surface) {
   // A page with one item keeps that item selected.
   if (GetCount() == 1) {
-    return kNoItem;
+    return {kNoItem, m_Selected};
   }
-  SetArrowTargets(surface);
-  if (m_UpArrow.OnPress(point)) {
+  if (m_UpArrow.OnPress(point, surface)) {
     m_AutoScroll = -1;
   }
-  if (m_DownArrow.OnPress(point)) {
+  if (m_DownArrow.OnPress(point, surface)) {
     m_AutoScroll = +1;
   }
 
   const int32_t index = ItemAt(point);
   if (index == kNoItem) {
-    return kNoItem;
+    return {kNoItem, m_Selected};
   }
   // A press on the selected item drops the selection.
   m_Selected = index == m_Selected ? kNoItem : index;
@@ -271,22 +266,18 @@ int32_t tItemList::OnPress(tPoint point, tSurface& surface) {
   if (m_pClickSound != nullptr) {
     m_pClickSound->PlayFrom(kSoundStart);
   }
-  return index;
+  return {index, m_Selected};
 }
 
 void tItemList::OnRelease(tPoint point, tSurface& surface) {
-  m_UpArrow.SetTarget(&surface);
-  m_UpArrow.OnRelease(point);
-  m_DownArrow.SetTarget(&surface);
-  m_DownArrow.OnRelease(point);
+  m_UpArrow.OnRelease(point, surface);
+  m_DownArrow.OnRelease(point, surface);
   m_AutoScroll = 0;
 }
 
 void tItemList::OnMove(tPoint point, tSurface& surface) {
-  m_UpArrow.SetTarget(&surface);
-  m_UpArrow.OnMove(point);
-  m_DownArrow.SetTarget(&surface);
-  m_DownArrow.OnMove(point);
+  m_UpArrow.OnMove(point, surface);
+  m_DownArrow.OnMove(point, surface);
 
   const int32_t row = RowAt(point);
   if (row != m_HoverRow) {
@@ -310,9 +301,4 @@ int32_t tItemList::ItemAt(tPoint point) const {
   }
   const int32_t index = m_TopIndex + row;
   return index < GetCount() ? index : kNoItem;
-}
-
-void tItemList::SetArrowTargets(tSurface& surface) {
-  m_UpArrow.SetTarget(&surface);
-  m_DownArrow.SetTarget(&surface);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/tRect.h"
+#include "render/ScreenTable.h"
 #include "render/tBitmapPressButton.h"
 #include "render/tSurface.h"
 
@@ -22,14 +23,17 @@ class tPlatform;
 // of the remaining distance per timer tick. The list is composed in a surface of its own over
 // the background under it and reaches the target surface in one copy, so it never flickers.
 //
-// Surfaces are handed in right before every call that may draw: the off-screen frame while the
+// Every call that may draw is handed the surface to draw into: the off-screen frame while the
 // window paints, the window's client surface while a pointer event or a tick is handled.
 class tItemList {
  public:
   // The visible rows; the pixels left over at the bottom show the top of one row more.
   static constexpr int32_t kVisibleRows = 16;
   // The list's area on the menu's screen.
-  static constexpr tRect kScreenArea{432, 200, 645, 589};
+  static constexpr tRect kScreenArea = kItemListArea;
+  static constexpr int32_t kCurrentOffset = -1;
+  static constexpr int32_t kNoItem = -1;
+  static constexpr int32_t kNoRow = -1;
 
   tItemList();
   virtual ~tItemList();
@@ -67,9 +71,13 @@ class tItemList {
   // arrows. Without a page nothing is drawn.
   void Draw(tSurface& surface, int32_t offset = kCurrentOffset);
 
-  // The item pressed, or -1. A press on the selected item drops the selection and still returns
-  // the item; the caller tells the two apart by m_Selected.
-  int32_t OnPress(tPoint point, tSurface& surface);
+  // What a press did: the item pressed (kNoItem when the press hit none) and the item selected
+  // after it (kNoItem when none is). A press on the selected item drops the selection.
+  struct tPress {
+    int32_t m_Item = kNoItem;
+    int32_t m_Selected = kNoItem;
+  };
+  tPress OnPress(tPoint point, tSurface& surface);
   // Ends the scrolling of a held arrow, wherever the pointer is released.
   void OnRelease(tPoint point, tSurface& surface);
   // Lights the arrows and the row under the pointer.
@@ -82,10 +90,6 @@ class tItemList {
   int32_t ItemAt(tPoint point) const;
   // The height of one row: a sixteenth of the area's height.
   int32_t RowHeight() const { return m_Area.Height() / kVisibleRows; }
-
-  static constexpr int32_t kCurrentOffset = -1;
-  static constexpr int32_t kNoItem = -1;
-  static constexpr int32_t kNoRow = -1;
 
   // Colours of the names: an item, the row under the pointer while the list is at rest, the
   // selected item.
@@ -138,7 +142,6 @@ class tItemList {
   // background that doesn't cover the list leaves earlier text under the new).
   std::optional<tDrawn> DrawnKey(int32_t offset) const;
   void DrawRow(int32_t row, int32_t item, int32_t top, bool atRest);
-  void SetArrowTargets(tSurface& surface);
 
   // What the list's own surface holds, when a drawing of the same key would give it again.
   std::optional<tDrawn> m_Drawn;

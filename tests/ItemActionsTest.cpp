@@ -18,7 +18,9 @@
 #include "app/Globals.h"
 #include "app/tMainFrame.h"
 #include "dialogs/tPasswordDialog.h"
+#include "navigation/tItemActions.h"
 #include "platform/tCommandLine.h"
+#include "resources/PasswordPrompt.h"
 #include "tests/AviFixtures.h"
 #include "tests/JournalFields.h"
 #include "tests/ProgramFixtures.h"
@@ -58,8 +60,8 @@ const tSplitCase kSplitCases[] = {
 TEST(ItemPathTest, SplitsAsTheRuntimesPathSplitterDoes) {
   for (const tSplitCase& c : kSplitCases) {
     SCOPED_TRACE(c.m_Path);
-    EXPECT_EQ(tMainFrame::DirectoryOf(c.m_Path), c.m_Directory);
-    EXPECT_EQ(tMainFrame::FileNameOf(c.m_Path), c.m_Name);
+    EXPECT_EQ(tItemActions::DirectoryOf(c.m_Path), c.m_Directory);
+    EXPECT_EQ(tItemActions::FileNameOf(c.m_Path), c.m_Name);
   }
 }
 

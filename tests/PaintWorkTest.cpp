@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
 #include "app/tMainFrame.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/tPage.h"
 #include "platform/headless/tHeadlessPlatform.h"
+#include "render/ScreenTable.h"
 #include "render/tInfoText.h"
 #include "render/tItemList.h"
 #include "render/tSurface.h"
@@ -323,7 +323,7 @@ TEST_F(PaintWorkMenuTest, InfoPanelKeptBetweenDrawingsFollowsItsText) {
   };
   auto drawKept = [&]() {
     tSurface surface(800, 600);
-    m_pFrame->DrawInfoText(surface);
+    m_pFrame->m_InfoTextArea.DrawInfoText(surface);
     return std::vector<uint32_t>(surface.Pixels(), surface.Pixels() + 800 * 600);
   };
   const struct {
@@ -371,12 +371,12 @@ TEST_F(PaintWorkMenuTest, WhatATickLeavesAloneIsWhatItWouldHaveDrawn) {
       {"wheel", [&] { m_pFrame->OnMouseWheel(random() % 2 == 0 ? 120 : -120, anywhere(area)); }},
       {"another page",
        [&] {
-         m_pFrame->ShowPage(list.m_pPage->m_Id == "main" ? "other" : "main");
+         m_pFrame->m_Navigation.ShowPage(list.m_pPage->m_Id == "main" ? "other" : "main");
          m_pFrame->Window()->UpdateWindow();
        }},
       {"repaint", [&] { m_pFrame->OnPaint(); }},
-      {"video", [&] { m_pFrame->PlayVideoWithTune("_kd_data\\clip.avi"); }},
-      {"video stops", [&] { m_pFrame->StopVideo(); }},
+      {"video", [&] { m_pFrame->m_VideoArea.PlayVideoWithTune("_kd_data\\clip.avi"); }},
+      {"video stops", [&] { m_pFrame->m_VideoArea.StopVideo(); }},
   };
   // Mostly ticks, as at rest.
   std::discrete_distribution<size_t> pick({60, 8, 4, 6, 3, 3, 2, 2});

@@ -27,14 +27,24 @@ class tCountingSound : public tClickSound {
   uint32_t m_LastPosition = 0xFFFFFFFF;
 };
 
-// A behaviour without a look that writes down which drawing slot ran, as the state it draws.
+// A behaviour without a look that writes down which drawing slot ran, as the state it draws,
+// and that every drawing went into the surface the tests hand in.
 template <typename tBehaviour>
 class tRecordingButton : public tBehaviour {
  public:
-  void DrawNormal() override { m_Drawn.push_back(Normal); }
-  void DrawPressed() override { m_Drawn.push_back(Pressed); }
-  void DrawDisabled() override { m_Drawn.push_back(Disabled); }
-  void DrawHighlighted() override { m_Drawn.push_back(Highlighted); }
+  void DrawNormal(tSurface& surface) override { Record(Normal, surface); }
+  void DrawPressed(tSurface& surface) override { Record(Pressed, surface); }
+  void DrawDisabled(tSurface& surface) override { Record(Disabled, surface); }
+  void DrawHighlighted(tSurface& surface) override { Record(Highlighted, surface); }
+  void Record(int32_t state, tSurface& surface) {
+    m_Drawn.push_back(state);
+    EXPECT_EQ(&surface, &Surface());
+  }
+  // The surface every drawing of the table tests is handed.
+  static tSurface& Surface() {
+    static tSurface surface(1, 1);
+    return surface;
+  }
   std::vector<int32_t> m_Drawn;
 };
 
@@ -72,43 +82,43 @@ struct tRow {
   bool m_Sound;
 };
 
-bool Apply(tClickButton& button, tEvent event, tPoint point) {
+bool Apply(tClickButton& button, tEvent event, tPoint point, tSurface& surface) {
   switch (event) {
     case tEvent::Press:
-      button.OnPress(point);
+      button.OnPress(point, surface);
       return false;
     case tEvent::Release:
-      return button.OnRelease(point);
+      return button.OnRelease(point, surface);
     case tEvent::Move:
-      button.OnMove(point);
+      button.OnMove(point, surface);
       return false;
   }
   return false;
 }
 
-bool Apply(tPressButton& button, tEvent event, tPoint point) {
+bool Apply(tPressButton& button, tEvent event, tPoint point, tSurface& surface) {
   switch (event) {
     case tEvent::Press:
-      return button.OnPress(point);
+      return button.OnPress(point, surface);
     case tEvent::Release:
-      button.OnRelease(point);
+      button.OnRelease(point, surface);
       return false;
     case tEvent::Move:
-      button.OnMove(point);
+      button.OnMove(point, surface);
       return false;
   }
   return false;
 }
 
-bool Apply(tToggleButton& button, tEvent event, tPoint point) {
+bool Apply(tToggleButton& button, tEvent event, tPoint point, tSurface& surface) {
   switch (event) {
     case tEvent::Press:
-      return button.OnPress(point);
+      return button.OnPress(point, surface);
     case tEvent::Release:
-      button.OnRelease(point);
+      button.OnRelease(point, surface);
       return false;
     case tEvent::Move:
-      button.OnMove(point);
+      button.OnMove(point, surface);
       return false;
   }
   return false;
@@ -122,10 +132,10 @@ void RunRows(const std::vector<tRow>& rows) {
     tRecordingButton<tBehaviour> button;
     tCountingSound sound;
     button.SetArea(kArea);
-    button.SetState(row.m_Start, false);
+    button.SetState(row.m_Start);
     button.m_pClickSound = &sound;
 
-    const bool result = Apply(button, row.m_Event, PointAt(row.m_Where));
+    const bool result = Apply(button, row.m_Event, PointAt(row.m_Where), button.Surface());
 
     EXPECT_EQ(button.GetState(), row.m_Expected);
     EXPECT_EQ(result, row.m_Result);
@@ -257,12 +267,13 @@ void RunSequences(const std::vector<tSequence>& sequences) {
     tRecordingButton<tBehaviour> button;
     tCountingSound sound;
     button.SetArea(kArea);
-    button.SetState(sequence.m_Start, false);
+    button.SetState(sequence.m_Start);
     button.m_pClickSound = &sound;
     for (size_t i = 0; i < sequence.m_Steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i));
       const tStep& step = sequence.m_Steps[i];
-      EXPECT_EQ(Apply(button, step.m_Event, PointAt(step.m_Where)), step.m_Result);
+      EXPECT_EQ(Apply(button, step.m_Event, PointAt(step.m_Where), button.Surface()),
+                step.m_Result);
       EXPECT_EQ(button.GetState(), step.m_Expected);
       // Whatever the state shows now is what was drawn last.
       if (!button.m_Drawn.empty()) {
@@ -385,8 +396,12 @@ TEST(ButtonBase, SetStateDrawsOnlyAChangeAskedToBeDrawn) {
   for (const tCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.m_Start) + " -> " + std::to_string(c.m_New));
     tRecordingButton<tClickButton> button;
-    button.SetState(c.m_Start, false);
-    button.SetState(c.m_New, c.m_Redraw);
+    button.SetState(c.m_Start);
+    if (c.m_Redraw) {
+      button.SetState(c.m_New, button.Surface());
+    } else {
+      button.SetState(c.m_New);
+    }
     EXPECT_EQ(button.GetState(), c.m_New);
     EXPECT_EQ(button.m_Drawn, c.m_Drawn);
   }
@@ -396,8 +411,8 @@ TEST(ButtonBase, DrawCallsTheSlotOfTheState) {
   for (int32_t state : {0, 1, 2, 3, 4, -1}) {
     SCOPED_TRACE(state);
     tRecordingButton<tToggleButton> button;
-    button.SetState(state, false);
-    button.Draw();
+    button.SetState(state);
+    button.Draw(button.Surface());
     const std::vector<int32_t> expected =
         state >= 0 && state <= 3 ? std::vector<int32_t>{state} : std::vector<int32_t>{};
     EXPECT_EQ(button.m_Drawn, expected);
@@ -439,11 +454,12 @@ TEST(ButtonBase, NullClickSoundAcceptsThePressSilently) {
   for (tButton* button : {static_cast<tButton*>(&click), static_cast<tButton*>(&press),
                           static_cast<tButton*>(&toggle)}) {
     button->SetArea(kArea);
-    button->SetState(Highlighted, false);
+    button->SetState(Highlighted);
   }
-  click.OnPress(15, 25);
-  EXPECT_TRUE(press.OnPress(15, 25));
-  EXPECT_TRUE(toggle.OnPress(15, 25));
+  tSurface surface(1, 1);
+  click.OnPress(15, 25, surface);
+  EXPECT_TRUE(press.OnPress(15, 25, surface));
+  EXPECT_TRUE(toggle.OnPress(15, 25, surface));
   EXPECT_EQ(click.GetState(), Pressed);
   EXPECT_EQ(press.GetState(), Pressed);
   EXPECT_EQ(toggle.GetState(), Pressed);
@@ -546,9 +562,8 @@ TEST_F(ButtonBitmap, StripOfNinetyEightRowsGivesTwentyFourRowFrames) {
   for (const auto& f : frames) {
     SCOPED_TRACE(f.m_State);
     ClearScreen();
-    button.SetTarget(&m_Screen);
-    button.SetState(f.m_State, false);
-    button.Draw();
+    button.SetState(f.m_State);
+    button.Draw(m_Screen);
     ExpectOnlyFrameAt(f.m_Frame, kExitX, kExitY);
     EXPECT_EQ(m_Screen.SelectedPalette(), nullptr);
   }
@@ -564,34 +579,33 @@ TEST_F(ButtonBitmap, PointerEventsRedrawTheFrameAtOnce) {
   auto setUp = [&](tBitmapButton& look) {
     look.LoadStrip(m_Platform, "_kd_data\\but_exit.bmp");
     look.SetPosition(x, y);
-    look.SetTarget(&m_Screen);
     look.m_pClickSound = &sound;
   };
   setUp(click);
   setUp(press);
   setUp(toggle);
 
-  click.OnMove(x, y);
+  click.OnMove(x, y, m_Screen);
   ExpectOnlyFrameAt(1, x, y);
-  click.OnPress(x + kStripWidth - 1, y + kFrameHeight - 1);
+  click.OnPress(x + kStripWidth - 1, y + kFrameHeight - 1, m_Screen);
   ExpectOnlyFrameAt(2, x, y);
-  EXPECT_TRUE(click.OnRelease(x, y));
+  EXPECT_TRUE(click.OnRelease(x, y, m_Screen));
   ExpectOnlyFrameAt(1, x, y);
-  click.OnMove(x + kStripWidth, y);
+  click.OnMove(x + kStripWidth, y, m_Screen);
   ExpectOnlyFrameAt(0, x, y);
 
   ClearScreen();
-  EXPECT_TRUE(press.OnPress(x, y));
+  EXPECT_TRUE(press.OnPress(x, y, m_Screen));
   ExpectOnlyFrameAt(2, x, y);
-  press.OnRelease(x, y);
+  press.OnRelease(x, y, m_Screen);
   ExpectOnlyFrameAt(1, x, y);
 
   ClearScreen();
-  toggle.SetState(Highlighted, false);
-  EXPECT_TRUE(toggle.OnPress(x, y));
+  toggle.SetState(Highlighted);
+  EXPECT_TRUE(toggle.OnPress(x, y, m_Screen));
   ExpectOnlyFrameAt(2, x, y);
   ClearScreen();
-  toggle.OnMove(0, 0);
+  toggle.OnMove(0, 0, m_Screen);
   ExpectUntouched();
   EXPECT_EQ(toggle.GetState(), Pressed);
 
@@ -610,8 +624,7 @@ TEST_F(ButtonBitmap, MissingStripKeepsTheGreyRamp) {
   EXPECT_FALSE(button.HitTest(523, 177));
 
   // The pressed frame is the ramp's third band of 4 rows: 128, 144, 160, 176.
-  button.SetTarget(&m_Screen);
-  EXPECT_TRUE(button.OnPress(510, 175));
+  EXPECT_TRUE(button.OnPress(510, 175, m_Screen));
   for (int32_t row = 0; row < 4; ++row) {
     const uint8_t grey = static_cast<uint8_t>(16 * (8 + row));
     EXPECT_EQ(m_Screen.GetPixel(508, 173 + row), MakeColorRef(grey, grey, grey)) << row;
@@ -642,34 +655,33 @@ TEST_F(ButtonBitmap, UnreadableStripLeavesAnEmptyButton) {
   EXPECT_EQ(button.m_Area, (tRect{60, 70, 60, 70}));
   EXPECT_FALSE(button.HitTest(60, 70));
 
-  button.SetTarget(&m_Screen);
-  button.OnPress(60, 70);
+  button.OnPress(60, 70, m_Screen);
   EXPECT_EQ(button.GetState(), Normal);
   EXPECT_EQ(sound.m_Plays, 0);
   for (int32_t state : {Pressed, Disabled, Highlighted, Normal}) {
-    button.SetState(state, true);
+    button.SetState(state, m_Screen);
   }
   ExpectUntouched();
 }
 
-TEST_F(ButtonBitmap, NullTargetChangesStateWithoutDrawing) {
+TEST_F(ButtonBitmap, DrawsOnlyIntoTheSurfaceHandedIn) {
   tBitmapToggleButton button;
   tCountingSound sound;
   button.m_pClickSound = &sound;
-  button.LoadStrip(m_Platform, "_kd_data\\but_snd.bmp");
-  EXPECT_EQ(button.m_pTarget, nullptr);
+  button.LoadStrip(m_Platform, "_kd_data\\but_exit.bmp");
   button.SetPosition(650, 168);
-  button.OnMove(650, 168);
+  tSurface elsewhere(kScreenWidth, kScreenHeight);
+  elsewhere.Fill(elsewhere.Bounds(), kBackground);
+  button.OnMove(650, 168, elsewhere);
   EXPECT_EQ(button.GetState(), Highlighted);
-  EXPECT_TRUE(button.OnPress(651, 169));
+  EXPECT_TRUE(button.OnPress(651, 169, elsewhere));
   EXPECT_EQ(button.GetState(), Pressed);
   EXPECT_EQ(sound.m_Plays, 1);
+  EXPECT_NE(elsewhere.GetPixel(650, 168), kBackground);
 
-  // A target handed over once and taken back is no longer drawn into.
-  button.SetTarget(&m_Screen);
-  button.SetTarget(nullptr);
-  button.SetState(Normal, true);
-  button.Draw();
+  // A state set without a surface changes unseen; the screen was never handed in.
+  button.SetState(Normal);
+  EXPECT_EQ(button.GetState(), Normal);
   ExpectUntouched();
 }
 
@@ -677,14 +689,13 @@ TEST_F(ButtonBitmap, OneButtonPartSharedByBehaviourAndLook) {
   auto concrete = std::make_unique<tBitmapClickButton>();
   concrete->LoadStrip(m_Platform, "_kd_data\\but_exit.bmp");
   concrete->SetPosition(0, 0);
-  concrete->SetTarget(&m_Screen);
-  concrete->OnPress(1, 1);
+  concrete->OnPress(1, 1, m_Screen);
   // The state the behaviour set is the state the base draws through the look, and the button
   // goes away through its base.
   std::unique_ptr<tButton> button = std::move(concrete);
   EXPECT_EQ(button->GetState(), Pressed);
   ClearScreen();
-  button->Draw();
+  button->Draw(m_Screen);
   ExpectOnlyFrameAt(2, 0, 0);
 }
 

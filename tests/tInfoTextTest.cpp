@@ -8,9 +8,9 @@
 
 #include "BitmapFixtures.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
 #include "catalogue/tPage.h"
 #include "platform/headless/tHeadlessPlatform.h"
+#include "render/ScreenTable.h"
 #include "render/tDib.h"
 #include "render/tDibPalette.h"
 #include "render/tFont.h"

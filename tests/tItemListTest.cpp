@@ -14,10 +14,10 @@
 
 #include "BitmapFixtures.h"
 #include "TestSupport.h"
-#include "app/Globals.h"
 #include "catalogue/tPage.h"
 #include "platform/VirtualKeys.h"
 #include "platform/headless/tHeadlessPlatform.h"
+#include "render/ScreenTable.h"
 #include "render/tClickSound.h"
 #include "render/tDib.h"
 #include "render/tDibPalette.h"
@@ -175,7 +175,9 @@ TEST_F(ItemListTest, MissingArrowStripsAreReportedAndTheListCarriesOn) {
   EXPECT_EQ(platform.MessageBoxes().size(), 2u);
   auto page = MakePage(3);
   list.SetPage(page.get());
-  EXPECT_EQ(list.OnPress(InRow(1), m_Screen), 1);
+  const tItemList::tPress press = list.OnPress(InRow(1), m_Screen);
+  EXPECT_EQ(press.m_Item, 1);
+  EXPECT_EQ(press.m_Selected, 1);
   EXPECT_EQ(list.m_Selected, 1);
 }
 
@@ -340,7 +342,7 @@ TEST_F(ItemListTest, WithoutAPageNothingIsDrawn) {
   m_List.OnTimer(m_Screen);
   m_List.Draw(m_Screen, tItemList::kCurrentOffset);
   m_List.OnMove(InRow(3), m_Screen);
-  EXPECT_EQ(m_List.OnPress(InRow(0), m_Screen), -1);
+  EXPECT_EQ(m_List.OnPress(InRow(0), m_Screen).m_Item, -1);
   EXPECT_EQ(m_List.m_TopIndex, 0);
   EXPECT_EQ(m_List.GetCount(), 0);
   EXPECT_TRUE(AllMarker(m_Screen, m_Screen.Bounds()));
@@ -440,7 +442,9 @@ TEST_F(ItemListTest, PressSelectsTogglesAndIgnoresRowsWithoutItems) {
     m_List.m_Selected = c.m_SelectedBefore;
     m_Sound = tCountingSound();
     m_Screen.Fill(m_Screen.Bounds(), kMarker);
-    EXPECT_EQ(m_List.OnPress(c.m_Point, m_Screen), c.m_Result);
+    const tItemList::tPress press = m_List.OnPress(c.m_Point, m_Screen);
+    EXPECT_EQ(press.m_Item, c.m_Result);
+    EXPECT_EQ(press.m_Selected, c.m_SelectedAfter);
     EXPECT_EQ(m_List.m_Selected, c.m_SelectedAfter);
     EXPECT_EQ(m_Sound.m_Plays, c.m_Drawn ? 1 : 0);
     if (c.m_Drawn) {
@@ -456,11 +460,11 @@ TEST_F(ItemListTest, PressSelectsTogglesAndIgnoresRowsWithoutItems) {
 TEST_F(ItemListTest, HeldArrowScrollsARowPerTickUntilTheEnd) {
   Show(40);
   // The up arrow is greyed out at the top and takes no press.
-  EXPECT_EQ(m_List.OnPress(kOnUpArrow, m_Screen), -1);
+  EXPECT_EQ(m_List.OnPress(kOnUpArrow, m_Screen).m_Item, -1);
   EXPECT_EQ(m_List.m_AutoScroll, 0);
   EXPECT_EQ(m_Sound.m_Plays, 0);
 
-  EXPECT_EQ(m_List.OnPress(kOnDownArrow, m_Screen), -1);
+  EXPECT_EQ(m_List.OnPress(kOnDownArrow, m_Screen).m_Item, -1);
   EXPECT_EQ(m_List.m_AutoScroll, 1);
   EXPECT_EQ(m_List.m_DownArrow.GetState(), Pressed);
   EXPECT_EQ(m_Sound.m_Plays, 1);
@@ -471,7 +475,7 @@ TEST_F(ItemListTest, HeldArrowScrollsARowPerTickUntilTheEnd) {
   EXPECT_EQ(m_List.m_DownArrow.GetState(), Disabled);
   EXPECT_EQ(m_List.m_UpArrow.GetState(), Normal);
 
-  EXPECT_EQ(m_List.OnPress(kOnUpArrow, m_Screen), -1);
+  EXPECT_EQ(m_List.OnPress(kOnUpArrow, m_Screen).m_Item, -1);
   EXPECT_EQ(m_List.m_AutoScroll, -1);
   m_List.OnTimer(m_Screen);
   m_List.OnTimer(m_Screen);
@@ -680,7 +684,7 @@ TEST_F(ItemListTest, AnAreaTooLowForRowsHasNone) {
   list.Draw(m_Screen, tItemList::kCurrentOffset);
   list.OnMove({500, 205}, m_Screen);
   EXPECT_EQ(list.RowAt({500, 205}), -1);
-  EXPECT_EQ(list.OnPress({500, 205}, m_Screen), -1);
+  EXPECT_EQ(list.OnPress({500, 205}, m_Screen).m_Item, -1);
   EXPECT_EQ(m_Screen.GetPixel(500, 205), BackgroundAt(500, 205));
 }
 

@@ -1,12 +1,18 @@
-// Item actions: starting what an item names, and the password question of a protected item.
+#include "navigation/tItemActions.h"
+
 #include <string_view>
 
-#include "app/Globals.h"
-#include "app/tMainFrame.h"
+#include "catalogue/tPage.h"
 #include "dialogs/tPasswordDialog.h"
+#include "render/tDibPalette.h"
+#include "media/tVideoArea.h"
 #include "navigation/tLauncherCommand.h"
+#include "navigation/tPageNavigation.h"
 #include "platform/tCodePage.h"
+#include "platform/tPlatform.h"
 #include "render/tButtonState.h"
+#include "render/tItemList.h"
+#include "resources/PasswordPrompt.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -114,7 +120,32 @@ const char* ReasonText(tStartCheck check) {
 
 }  // namespace
 
-std::string tMainFrame::DirectoryOf(const std::string& path) {
+tItemActions::tItemActions(tPlatform& platform, const std::unique_ptr<tWindow>& window,
+                           const tDibPalette& palette, tItemList& itemList,
+                           std::array<tBitmapClickButton, 3>& pageButtons,
+                           tPageNavigation& navigation, tVideoArea& videoArea,
+                           const std::unique_ptr<tSound>& badPassSound, bool& unlocked,
+                           std::string& exitDirectory, std::string& exitCommand)
+    : m_Platform(platform),
+      m_pWindow(window),
+      m_Palette(palette),
+      m_ItemList(itemList),
+      m_PageButtons(pageButtons),
+      m_Navigation(navigation),
+      m_VideoArea(videoArea),
+      m_pSoundBadPass(badPassSound),
+      m_Unlocked(unlocked),
+      m_ExitDirectory(exitDirectory),
+      m_ExitCommand(exitCommand) {}
+
+tSurface& tItemActions::ClientSurface() {
+  tSurface& surface = m_pWindow->ClientSurface();
+  surface.SelectPalette(&m_Palette);
+  surface.RealizePalette();
+  return surface;
+}
+
+std::string tItemActions::DirectoryOf(const std::string& path) {
   size_t start = FolderStart(path);
   size_t end = NameStart(path);
   std::string directory = path.substr(start, end - start);
@@ -124,11 +155,12 @@ std::string tMainFrame::DirectoryOf(const std::string& path) {
   return directory;
 }
 
-std::string tMainFrame::FileNameOf(const std::string& path) {
+std::string tItemActions::FileNameOf(const std::string& path) {
   return path.substr(NameStart(path));
 }
 
-void tMainFrame::StartItem(const std::string& directory, const std::string& name, tMenuMode mode) {
+void tItemActions::StartItem(const std::string& directory, const std::string& name,
+                             tMenuMode mode) {
   tItemKind kind = KindOf(name);
   // A program that can't start leaves the menu as it was, once the user has been told why.
   if (kind == tItemKind::Program && !CanRun(directory, name, mode, false)) {
@@ -147,11 +179,10 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
     m_ItemList.m_Selected = -1;
   }
   tSurface& surface = ClientSurface();
-  WipeItemPicture(surface);
+  m_Navigation.WipeItemPicture(surface);
   if (!single) {
-    for (size_t i : {kInstall, kRun}) {
-      m_PageButtons[i].SetTarget(&surface);
-      m_PageButtons[i].SetState(Disabled, true);
+    for (size_t i : {tPageNavigation::kInstall, tPageNavigation::kRun}) {
+      m_PageButtons[i].SetState(Disabled, surface);
     }
   }
   switch (kind) {
@@ -172,7 +203,7 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
       OpenDocument(JoinPath(directory, name), true, kNoInstallerText);
       break;
     case tItemKind::Video:
-      PlayVideoWithTune(JoinPath(directory, name));
+      m_VideoArea.PlayVideoWithTune(JoinPath(directory, name));
       break;
     case tItemKind::Program:
       // Started above, before the page let go of the item.
@@ -180,8 +211,8 @@ void tMainFrame::StartItem(const std::string& directory, const std::string& name
   }
 }
 
-bool tMainFrame::RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
-                            const std::optional<std::string>& extra) {
+bool tItemActions::RunProgram(const std::string& directory, const std::string& name, tMenuMode mode,
+                              const std::optional<std::string>& extra) {
   switch (mode) {
     case Launcher: {
       // The launcher starts the item once the menu is gone, then brings the menu back on this
@@ -222,12 +253,12 @@ bool tMainFrame::RunProgram(const std::string& directory, const std::string& nam
   return true;
 }
 
-void tMainFrame::ShowStartFailed(const std::string& program) {
+void tItemActions::ShowStartFailed(const std::string& program) {
   m_Platform.MessageBox(g_AppTitle, kCantStartBefore + program + kCantStartAfter + kFailedText);
 }
 
-bool tMainFrame::CanRun(const std::string& directory, const std::string& name, tMenuMode mode,
-                        bool document) {
+bool tItemActions::CanRun(const std::string& directory, const std::string& name, tMenuMode mode,
+                          bool document) {
   switch (mode) {
     case Launcher:
       // The launcher is found from here and starts the item in its folder, as one word.
@@ -244,8 +275,8 @@ bool tMainFrame::CanRun(const std::string& directory, const std::string& name, t
   return CanStart(path, "", name);
 }
 
-bool tMainFrame::CanStart(const std::string& commandLine, const std::string& folder,
-                          const std::string& program) {
+bool tItemActions::CanStart(const std::string& commandLine, const std::string& folder,
+                            const std::string& program) {
   tStartCheck check = m_Platform.CheckStart(commandLine, folder);
   if (check == tStartCheck::Ready) {
     return true;
@@ -255,8 +286,8 @@ bool tMainFrame::CanStart(const std::string& commandLine, const std::string& fol
   return false;
 }
 
-void tMainFrame::OpenWithShell(const std::string& directory, const std::string& name,
-                               tMenuMode mode) {
+void tItemActions::OpenWithShell(const std::string& directory, const std::string& name,
+                                 tMenuMode mode) {
   if (m_Platform.ShellOpen(JoinPath(directory, name)) <= kLastShellFailure) {
     m_Platform.MessageBox(g_AppTitle, kNoBrowserText);
     return;
@@ -266,7 +297,7 @@ void tMainFrame::OpenWithShell(const std::string& directory, const std::string& 
   }
 }
 
-void tMainFrame::OpenDocument(const std::string& path, bool closeAfter, const char* failureText) {
+void tItemActions::OpenDocument(const std::string& path, bool closeAfter, const char* failureText) {
   if (m_Platform.ShellOpen(path) <= kLastShellFailure) {
     m_Platform.MessageBox(g_AppTitle, failureText);
     return;
@@ -276,7 +307,7 @@ void tMainFrame::OpenDocument(const std::string& path, bool closeAfter, const ch
   }
 }
 
-void tMainFrame::AskItemPassword() {
+void tItemActions::AskItemPassword() {
   const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
   std::string answer = item.PasswordAnswer();
 
@@ -291,5 +322,18 @@ void tMainFrame::AskItemPassword() {
   }
   if (!m_Unlocked) {
     m_pSoundBadPass->PlayFrom(0);
+  }
+}
+
+void tItemActions::StartSelectedItem(bool install) {
+  if (m_ItemList.m_pPage == nullptr || m_ItemList.m_Selected == -1) {
+    return;
+  }
+  const tPageItem& item = *m_ItemList.m_pPage->m_Items[m_ItemList.m_Selected];
+  // Copies: starting the item may drop the selection they come from.
+  std::string path = install ? item.m_Install : item.m_Run;
+  tMenuMode mode = install ? item.m_MenuInstall : item.m_MenuRun;
+  if (!path.empty()) {
+    StartItem(DirectoryOf(path), FileNameOf(path), mode);
   }
 }

@@ -1,22 +1,32 @@
-// Videos in the main window: the intro, page videos and video items.
-#include "app/tMainFrame.h"
-#include "render/tButtonState.h"
+#include "media/tVideoArea.h"
+
+#include "media/tVideoMode.h"
+#include "media/tVideoPlayer.h"
+#include "platform/tPlatform.h"
+#include "render/ScreenTable.h"
 
 namespace {
 
 constexpr char kIntroVideo[] = "_kd_data\\intro.avi";
 constexpr char kIntroSoundTrack[] = "_kd_data\\intro.wav";
-constexpr tRect kIntroArea{1, 200, 427, 440};
-// Where page and item videos play.
-constexpr tRect kVideoArea{107, 200, 427, 440};
 constexpr size_t kExtensionLength = 4;
 constexpr char kSoundTrackExtension[] = ".wav";
 
 }  // namespace
 
-void tMainFrame::PlayVideo(const std::string& aviPath, const std::string& wavPath, bool stopTune,
+tVideoArea::tVideoArea(tPlatform& platform, tVideoPlayer& video, tVideoOwner& owner,
+                       const std::unique_ptr<tWindow>& window, const std::unique_ptr<tSound>& tune,
+                       bool& restartTune)
+    : m_Platform(platform),
+      m_Video(video),
+      m_Owner(owner),
+      m_pWindow(window),
+      m_pSoundTune(tune),
+      m_RestartTune(restartTune) {}
+
+void tVideoArea::PlayVideo(const std::string& aviPath, const std::string& wavPath, bool stopTune,
                            bool restartTune, const tRect& area) {
-  m_Video.OpenVideo(*this, aviPath, wavPath);
+  m_Video.OpenVideo(m_Owner, aviPath, wavPath);
   m_Video.Move(area.left, area.top);
   m_Video.Resize(area.Width(), area.Height());
   m_Video.SetMode(tVideoMode::InWindow);
@@ -28,7 +38,7 @@ void tMainFrame::PlayVideo(const std::string& aviPath, const std::string& wavPat
   m_RestartTune = restartTune;
 }
 
-void tMainFrame::PlayVideoWithTune(const std::string& aviPath) {
+void tVideoArea::PlayVideoWithTune(const std::string& aviPath) {
   std::string soundTrack =
       (aviPath.size() >= kExtensionLength ? aviPath.substr(0, aviPath.size() - kExtensionLength)
                                           : "") +
@@ -40,7 +50,7 @@ void tMainFrame::PlayVideoWithTune(const std::string& aviPath) {
   PlayVideo(aviPath, soundTrack, tunePlaying, tunePlaying, kVideoArea);
 }
 
-void tMainFrame::StopVideo() {
+void tVideoArea::StopVideo() {
   if (!m_Video.IsPlaying()) {
     return;
   }
@@ -51,11 +61,11 @@ void tMainFrame::StopVideo() {
   }
 }
 
-void tMainFrame::PlayIntro() {
-  PlayVideo(kIntroVideo, kIntroSoundTrack, true, m_SoundButton.GetState() == Normal, kIntroArea);
+void tVideoArea::PlayIntro(bool soundOn) {
+  PlayVideo(kIntroVideo, kIntroSoundTrack, true, soundOn, kIntroArea);
 }
 
-void tMainFrame::OnVideoNotify(uint32_t deviceId) {
+void tVideoArea::OnVideoNotify(uint32_t deviceId) {
   // The end of a video closed since (cut short, or replaced by another) is no news.
   if (!m_Video.IsCurrentDevice(deviceId)) {
     return;
@@ -65,14 +75,4 @@ void tMainFrame::OnVideoNotify(uint32_t deviceId) {
   if (m_RestartTune) {
     m_pSoundTune->PlayLooping();
   }
-}
-
-void tMainFrame::PostVideoNotify(uint32_t deviceId) {
-  if (m_pWindow) {
-    m_pWindow->PostVideoNotify(deviceId);
-  }
-}
-
-void tMainFrame::OnIdle() {
-  m_Video.Update();
 }
