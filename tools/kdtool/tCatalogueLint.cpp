@@ -1,6 +1,5 @@
 #include "tools/kdtool/tCatalogueLint.h"
 
-#include <cctype>
 #include <deque>
 
 #include "navigation/tLauncherCommand.h"
@@ -66,16 +65,6 @@ const tEnding* CapitalEndingOf(std::string_view path) {
 
 std::string Quoted(std::string_view ansi) {
   return "\"" + tCodePage::ToUtf8(ansi) + "\"";
-}
-
-std::string_view TrimSpace(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 }  // namespace
@@ -245,7 +234,7 @@ void tCatalogueLint::CheckItem(size_t page, size_t item) {
     CheckAction(ItemWhere(page, item, "item_install"), "item_install", entry.m_Install);
   }
   if (!entry.m_Password.empty()) {
-    CheckPassword(ItemWhere(page, item, "item_password"), entry.m_Password);
+    CheckPassword(ItemWhere(page, item, "item_password"), entry);
   }
 }
 
@@ -286,13 +275,14 @@ void tCatalogueLint::CheckAction(const std::string& where, const char* key,
   m_Files.Program(where, key, path);
 }
 
-void tCatalogueLint::CheckPassword(const std::string& where, const std::string& password) {
-  size_t last = password.rfind(kPasswordSeparator);
-  if (last == std::string::npos) {
+// The answer is the menu's own reading of the value.
+void tCatalogueLint::CheckPassword(const std::string& where, const tPageItem& item) {
+  const std::string& password = item.m_Password;
+  if (password.find(kPasswordSeparator) == std::string::npos) {
     m_Report.Warning(where, "item_password " + Quoted(password) +
                                 " has no \":\": the question shown is empty and the whole "
                                 "value is the answer");
-  } else if (TrimSpace(std::string_view(password).substr(last + 1)).empty()) {
+  } else if (item.PasswordAnswer().empty()) {
     m_Report.Warning(where, "item_password " + Quoted(password) +
                                 " has an empty answer after its last \":\", so giving up on the "
                                 "question unlocks the item");

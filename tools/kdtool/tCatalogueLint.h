@@ -36,7 +36,7 @@ class tCatalogueLint {
   void CheckPageFiles(size_t page);
   void CheckItem(size_t page, size_t item);
   void CheckAction(const std::string& where, const char* key, const std::string& path);
-  void CheckPassword(const std::string& where, const std::string& password);
+  void CheckPassword(const std::string& where, const tPageItem& item);
   std::vector<size_t> TargetsOf(size_t page) const;
 
   tLintReport& m_Report;
