@@ -272,7 +272,7 @@ void tMainFrame::OnLButtonDown(tPoint point) {
     AcceptSelectedItem(surface);
   }
   // The magazine's logo is its web link, wherever the press went before.
-  if (MagazineLogoRect().Contains(point)) {
+  if (m_Animations.MagazineLogoRect().Contains(point)) {
     m_pSoundLink->PlayFrom(0);
     m_ItemActions.OpenWithShell("", kMagazineSite, Open);
   }
@@ -366,7 +366,7 @@ void tMainFrame::OnMouseMove(tPoint point) {
 }
 
 void tMainFrame::SetCursorFor(tPoint point) {
-  bool overLink = MagazineLogoRect().Contains(point) || m_LogoButton.HitTest(point);
+  bool overLink = m_Animations.MagazineLogoRect().Contains(point) || m_LogoButton.HitTest(point);
   m_pWindow->SetCursor(overLink && m_HandCursor ? tCursorShape::Hand : tCursorShape::Arrow);
 }
 

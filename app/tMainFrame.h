@@ -76,13 +76,6 @@ class tMainFrame : public tWindowHandler, public tVideoOwner {
   tClock& Clock() override { return m_Platform.Clock(); }
   tPoint ScreenSize() const override { return m_Platform.ScreenSize(); }
 
-  // The folder and the file name of a Windows path, as the item actions split it.
-  static std::string DirectoryOf(const std::string& path) {
-    return tItemActions::DirectoryOf(path);
-  }
-  static std::string FileNameOf(const std::string& path) { return tItemActions::FileNameOf(path); }
-  // The magazine logo animation's frame, which is the magazine's web link.
-  tRect MagazineLogoRect() const { return m_Animations.MagazineLogoRect(); }
   // Shutdown: the timer, the sounds, the device, the catalogue, then the pending command and
   // the farewell sound; then the window goes.
   bool DestroyWindow();

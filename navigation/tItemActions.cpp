@@ -4,33 +4,19 @@
 
 #include "catalogue/tPage.h"
 #include "dialogs/tPasswordDialog.h"
-#include "render/tDibPalette.h"
 #include "media/tVideoArea.h"
+#include "navigation/tItemKind.h"
 #include "navigation/tLauncherCommand.h"
 #include "navigation/tPageNavigation.h"
 #include "platform/tCodePage.h"
 #include "platform/tPlatform.h"
 #include "render/tButtonState.h"
+#include "render/tDibPalette.h"
 #include "render/tItemList.h"
 #include "resources/PasswordPrompt.h"
 #include "resources/Resources.h"
 
 namespace {
-
-// What a name's ending makes of an item, looked at in this order; the first that fits wins.
-// Only lower-case endings count: "setup.PDF" is started as a program.
-enum class tItemKind { WebPage, ScreenCam, Spreadsheet, Pdf, Installer, Video, Program };
-
-struct tEnding {
-  std::string_view m_Text;
-  tItemKind m_Kind;
-};
-
-constexpr tEnding kEndings[] = {
-    {"htm", tItemKind::WebPage},     {"html", tItemKind::WebPage}, {"scm", tItemKind::ScreenCam},
-    {"xls", tItemKind::Spreadsheet}, {"pdf", tItemKind::Pdf},      {"msi", tItemKind::Installer},
-    {"avi", tItemKind::Video},
-};
 
 constexpr char kScreenCamSuffix[] = " - lotus screencam 97";
 
@@ -64,15 +50,6 @@ constexpr char kNeedsDosboxText[] =
 
 // The shell's results up to this one are failures.
 constexpr int32_t kLastShellFailure = 32;
-
-tItemKind KindOf(std::string_view name) {
-  for (const tEnding& ending : kEndings) {
-    if (name.ends_with(ending.m_Text)) {
-      return ending.m_Kind;
-    }
-  }
-  return tItemKind::Program;
-}
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
@@ -161,7 +138,7 @@ std::string tItemActions::FileNameOf(const std::string& path) {
 
 void tItemActions::StartItem(const std::string& directory, const std::string& name,
                              tMenuMode mode) {
-  tItemKind kind = KindOf(name);
+  tItemKind kind = KindOfItem(name);
   // A program that can't start leaves the menu as it was, once the user has been told why.
   if (kind == tItemKind::Program && !CanRun(directory, name, mode, false)) {
     return;

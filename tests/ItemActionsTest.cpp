@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Globals.h"
 #include "app/tMainFrame.h"
 #include "dialogs/tPasswordDialog.h"
 #include "navigation/tItemActions.h"
 #include "platform/tCommandLine.h"
+#include "render/ScreenTable.h"
 #include "resources/PasswordPrompt.h"
 #include "tests/AviFixtures.h"
 #include "tests/JournalFields.h"
@@ -638,17 +638,6 @@ TEST(ItemPasswordTest, AValueWithoutColonIsAllAnswerAndAnEmptyAnswerIsRightWhenG
   }
 }
 
-// The pixels of a screenshot's rectangle, row by row.
-std::vector<uint32_t> PixelsOf(const tRgbImage& image, const tRect& rect) {
-  std::vector<uint32_t> pixels;
-  for (int32_t y = rect.top; y < rect.bottom; ++y) {
-    for (int32_t x = rect.left; x < rect.right; ++x) {
-      pixels.push_back(image.At(x, y));
-    }
-  }
-  return pixels;
-}
-
 TEST(ItemPasswordTest, AQuestionHeldOpenShowsInTheScreenshotsWhileTheMenuGoesOn) {
   tItemDisc disc(kProtected);
   tTempDir shots;
@@ -674,12 +663,12 @@ TEST(ItemPasswordTest, AQuestionHeldOpenShowsInTheScreenshotsWhileTheMenuGoesOn)
   std::optional<tRgbImage> later = ReadPng(shots / "later.png");
   std::optional<tRgbImage> answered = ReadPng(shots / "answered.png");
   ASSERT_TRUE(open && later && answered);
-  EXPECT_EQ(PixelsOf(*open, where), dialog);
-  EXPECT_EQ(PixelsOf(*later, where), dialog);
+  EXPECT_EQ(open->PixelsOf(where), dialog);
+  EXPECT_EQ(later->PixelsOf(where), dialog);
   // The menu's animations went on under it, and once answered it is gone.
   const tPoint logo = tScenarioDisc::kKdAnim.Probe();
   EXPECT_NE(open->At(logo.x, logo.y), later->At(logo.x, logo.y));
-  EXPECT_NE(PixelsOf(*answered, where), dialog);
+  EXPECT_NE(answered->PixelsOf(where), dialog);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/tRect.h"
+
 struct tRgbImage {
   int32_t m_Width = 0;
   int32_t m_Height = 0;
@@ -17,6 +19,16 @@ struct tRgbImage {
 
   uint32_t At(int32_t x, int32_t y) const {
     return m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)];
+  }
+  // The pixels of a rectangle, row by row.
+  std::vector<uint32_t> PixelsOf(const tRect& rect) const {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+      for (int32_t x = rect.left; x < rect.right; ++x) {
+        pixels.push_back(At(x, y));
+      }
+    }
+    return pixels;
   }
 };
 

@@ -246,17 +246,6 @@ TEST_F(PasswordDialogTest, AHeldQuestionTakesTheScriptsCommandsUntilItEnds) {
   }
 }
 
-// The pixels of a screenshot's rectangle, row by row.
-std::vector<uint32_t> PixelsOf(const tRgbImage& image, const tRect& rect) {
-  std::vector<uint32_t> pixels;
-  for (int32_t y = rect.top; y < rect.bottom; ++y) {
-    for (int32_t x = rect.left; x < rect.right; ++x) {
-      pixels.push_back(image.At(x, y));
-    }
-  }
-  return pixels;
-}
-
 std::vector<uint32_t> PixelsOf(const tSurface& surface) {
   return std::vector<uint32_t>(surface.Pixels(),
                                surface.Pixels() + surface.Width() * surface.Height());
@@ -286,7 +275,7 @@ TEST_F(PasswordDialogTest, AScreenshotWhileTheQuestionIsHeldOpenShowsItOverTheMe
     std::optional<tRgbImage> image = ReadPng(dir / shot);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->m_Width, 800);
-    EXPECT_EQ(PixelsOf(*image, where), PixelsOf(drawn));
+    EXPECT_EQ(image->PixelsOf(where), PixelsOf(drawn));
     // Around it the menu's window shows what it drew: nothing.
     EXPECT_EQ(image->At(where.left - 1, where.top), 0u);
     EXPECT_EQ(image->At(where.right, where.bottom - 1), 0u);
@@ -295,7 +284,7 @@ TEST_F(PasswordDialogTest, AScreenshotWhileTheQuestionIsHeldOpenShowsItOverTheMe
   }
   std::optional<tRgbImage> closed = ReadPng(dir / "closed.png");
   ASSERT_TRUE(closed);
-  EXPECT_EQ(PixelsOf(*closed, where), std::vector<uint32_t>(PixelsOf(drawn).size(), 0u));
+  EXPECT_EQ(closed->PixelsOf(where), std::vector<uint32_t>(PixelsOf(drawn).size(), 0u));
 }
 
 // What the keys, the characters and the pointer do, as rows of input: 'k' a key, 't' typed

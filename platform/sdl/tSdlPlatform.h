@@ -6,7 +6,6 @@
 
 #include "platform/posix/tImageStarter.h"
 #include "platform/posix/tProgramStarter.h"
-#include "platform/sdl/tSdlDialogColors.h"
 #include "platform/sdl/tSdlSoundFocus.h"
 #include "platform/sdl/tSteadyClock.h"
 #include "platform/sdl/tX11Pointer.h"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "render/tDib.h"
+#include "tools/demodisc/LittleEndian.h"
 
 namespace {
 
@@ -13,16 +14,6 @@ constexpr uint16_t kBitsPerPixel = 8;
 constexpr uint32_t kNoCompression = 0;
 constexpr uint32_t kPixelsPerMetre = 2835;  // 72 dots an inch
 constexpr uint32_t kBytesPerColor = 4;
-
-void Put16(std::string& out, uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
-}
-
-void Put32(std::string& out, uint32_t value) {
-  Put16(out, static_cast<uint16_t>(value & 0xFFFF));
-  Put16(out, static_cast<uint16_t>(value >> 16));
-}
 
 }  // namespace
 

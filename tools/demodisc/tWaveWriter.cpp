@@ -2,22 +2,14 @@
 
 #include <limits>
 
+#include "tools/demodisc/LittleEndian.h"
+
 namespace {
 
 constexpr uint16_t kPcmTag = 1;
 constexpr uint32_t kFormatRecordSize = 16;
 // "WAVE", the "fmt " chunk with its record and the "data" chunk's header.
 constexpr uint64_t kHeadersInRiff = 4 + 8 + kFormatRecordSize + 8;
-
-void Put16(std::string& out, uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
-}
-
-void Put32(std::string& out, uint32_t value) {
-  Put16(out, static_cast<uint16_t>(value & 0xFFFF));
-  Put16(out, static_cast<uint16_t>(value >> 16));
-}
 
 // The file around sample data already in the file's byte order.
 std::optional<std::string> WaveOf(uint16_t channels, uint32_t samplesPerSec, uint16_t bitsPerSample,

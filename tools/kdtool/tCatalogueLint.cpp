@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "navigation/tItemKind.h"
 #include "navigation/tLauncherCommand.h"
 #include "platform/posix/tShellOpen.h"
 #include "platform/tCodePage.h"
@@ -15,28 +16,25 @@ constexpr char kPasswordSeparator = ':';
 // How much of a page id too long for the launcher's restart a warning shows.
 constexpr size_t kShownOfLongId = 40;
 
-// What the menu does with an item's file, by the end of its name.
-enum class tAction { kWebPage, kDocument, kVideo, kProgram };
-
-struct tEnding {
-  std::string_view m_Ending;
-  tAction m_Action;
-  const char* m_Kind;
-};
-
-// In the order the menu tries them; only lower-case endings match.
-constexpr tEnding kEndings[] = {
-    {"htm", tAction::kWebPage, "web page"},
-    {"html", tAction::kWebPage, "web page"},
-    {"scm", tAction::kDocument, "ScreenCam movie"},
-    {"xls", tAction::kDocument, "spreadsheet"},
-    {"pdf", tAction::kDocument, "document"},
-    {"msi", tAction::kDocument, "installer"},
-    {"avi", tAction::kVideo, "video"},
-};
-
-bool EndsWith(std::string_view text, std::string_view ending) {
-  return text.ends_with(ending);
+// What an item of the kind is called in a finding.
+const char* KindText(tItemKind kind) {
+  switch (kind) {
+    case tItemKind::WebPage:
+      return "web page";
+    case tItemKind::ScreenCam:
+      return "ScreenCam movie";
+    case tItemKind::Spreadsheet:
+      return "spreadsheet";
+    case tItemKind::Pdf:
+      return "document";
+    case tItemKind::Installer:
+      return "installer";
+    case tItemKind::Video:
+      return "video";
+    case tItemKind::Program:
+    default:
+      return "program";
+  }
 }
 
 bool EndsWithAnyCase(std::string_view text, std::string_view ending) {
@@ -44,19 +42,10 @@ bool EndsWithAnyCase(std::string_view text, std::string_view ending) {
          tCodePage::EqualNoCaseAscii(text.substr(text.size() - ending.size()), ending);
 }
 
-const tEnding* EndingOf(std::string_view path) {
-  for (const tEnding& ending : kEndings) {
-    if (EndsWith(path, ending.m_Ending)) {
-      return &ending;
-    }
-  }
-  return nullptr;
-}
-
 // The ending the author meant, written in capitals, that the menu passes over.
-const tEnding* CapitalEndingOf(std::string_view path) {
-  for (const tEnding& ending : kEndings) {
-    if (EndsWithAnyCase(path, ending.m_Ending)) {
+const tItemEnding* CapitalEndingOf(std::string_view path) {
+  for (const tItemEnding& ending : kItemEndings) {
+    if (EndsWithAnyCase(path, ending.m_Text)) {
       return &ending;
     }
   }
@@ -242,29 +231,30 @@ void tCatalogueLint::CheckAction(const std::string& where, const char* key,
                                  const std::string& path) {
   // The shell opens a web address that is no file of the disc.
   bool webAddress = tShellOpen::WebAddress(path).has_value() && !m_Files.Exists(path);
-  const tEnding* ending = EndingOf(path);
-  tAction action = ending ? ending->m_Action : tAction::kProgram;
-  switch (action) {
-    case tAction::kWebPage:
+  switch (KindOfItem(path)) {
+    case tItemKind::WebPage:
       if (!webAddress) {
         m_Files.Document(where, key, path);
       }
       return;
-    case tAction::kDocument:
+    case tItemKind::ScreenCam:
+    case tItemKind::Spreadsheet:
+    case tItemKind::Pdf:
+    case tItemKind::Installer:
       m_Files.Document(where, key, path);
       return;
-    case tAction::kVideo:
+    case tItemKind::Video:
       m_Files.Video(where, key, path);
       return;
-    case tAction::kProgram:
+    case tItemKind::Program:
       break;
   }
-  if (const tEnding* capital = CapitalEndingOf(path)) {
+  if (const tItemEnding* capital = CapitalEndingOf(path)) {
     m_Report.Warning(where, std::string(key) + " " + Quoted(path) +
                                 ": the ending in capitals makes the menu start it as a program, "
                                 "not as a " +
-                                capital->m_Kind + "; write \"" + std::string(capital->m_Ending) +
-                                "\" in lower case");
+                                KindText(capital->m_Kind) + "; write \"" +
+                                std::string(capital->m_Text) + "\" in lower case");
   }
   if (webAddress) {
     m_Report.Error(where, std::string(key) + " " + Quoted(path) +

@@ -156,7 +156,7 @@ tMenuShot tMenuCamera::ShootHere(const std::string& startPage, const std::string
   shot.m_Navigate = LiveArea(frame.m_PageButtons[0]);
   shot.m_Install = LiveArea(frame.m_PageButtons[1]);
   shot.m_Run = LiveArea(frame.m_PageButtons[2]);
-  shot.m_MagazineLogo = frame.MagazineLogoRect();
+  shot.m_MagazineLogo = frame.m_Animations.MagazineLogoRect();
   shot.m_PublisherLogo = LiveArea(frame.m_LogoButton);
   // A creation cut short by an error leaves the catalogue it read behind.
   FreePages();

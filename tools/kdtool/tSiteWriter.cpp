@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <tuple>
 
-#include "app/Globals.h"
 #include "app/tMainFrame.h"
 #include "media/tAviFile.h"
 #include "media/tWaveFile.h"
+#include "navigation/tItemActions.h"
+#include "navigation/tItemKind.h"
+#include "render/ScreenTable.h"
 #include "render/tDib.h"
 #include "render/tItemList.h"
 #include "render/tSurface.h"
@@ -57,34 +59,27 @@ std::string MenuWord(tMenuMode mode) {
   }
 }
 
-bool EndsWith(const std::string& text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 // What the menu does with the path when its button is clicked, by the end of the name as the
 // menu tells it (lower-case endings only), and what becomes of the menu.
 std::string WhatStarts(const std::string& name, tMenuMode mode) {
   const std::string stays = "the menu stays open";
-  if (EndsWith(name, "htm") || EndsWith(name, "html")) {
-    return "a web page, opened in the browser; " +
-           (mode == Close ? std::string("the menu closes") : stays);
-  }
-  if (EndsWith(name, "scm")) {
-    return "a ScreenCam movie, handed to the launcher as the menu closes; the menu comes back on "
-           "this page afterwards";
-  }
-  if (EndsWith(name, "xls")) {
-    return "a spreadsheet, opened by the program that opens such files; the menu closes";
-  }
-  if (EndsWith(name, "pdf")) {
-    return "a PDF document, opened by the program that opens such files; " + stays;
-  }
-  if (EndsWith(name, "msi")) {
-    return "an installer package, opened by Windows Installer; the menu closes";
-  }
-  if (EndsWith(name, "avi")) {
-    return "a video, played in the menu's own window; " + stays;
+  switch (KindOfItem(name)) {
+    case tItemKind::WebPage:
+      return "a web page, opened in the browser; " +
+             (mode == Close ? std::string("the menu closes") : stays);
+    case tItemKind::ScreenCam:
+      return "a ScreenCam movie, handed to the launcher as the menu closes; the menu comes back "
+             "on this page afterwards";
+    case tItemKind::Spreadsheet:
+      return "a spreadsheet, opened by the program that opens such files; the menu closes";
+    case tItemKind::Pdf:
+      return "a PDF document, opened by the program that opens such files; " + stays;
+    case tItemKind::Installer:
+      return "an installer package, opened by Windows Installer; the menu closes";
+    case tItemKind::Video:
+      return "a video, played in the menu's own window; " + stays;
+    case tItemKind::Program:
+      break;
   }
   switch (mode) {
     case Close:
@@ -197,9 +192,9 @@ void tSiteWriter::Plan() {
       pictures += entry.m_Image.empty() ? 0 : 1;
       for (bool install : {false, true}) {
         const std::string& path = install ? entry.m_Install : entry.m_Run;
-        std::string name = tMainFrame::FileNameOf(path);
-        if (!path.empty() && EndsWith(name, "avi")) {
-          std::string joined = Joined(tMainFrame::DirectoryOf(path), name);
+        std::string name = tItemActions::FileNameOf(path);
+        if (!path.empty() && KindOfItem(name) == tItemKind::Video) {
+          std::string joined = Joined(tItemActions::DirectoryOf(path), name);
           m_ItemVideos[{page, item, install}] = PlanVideo(joined, SoundTrackOf(joined));
         }
       }
@@ -622,11 +617,10 @@ std::string tSiteWriter::ActionHtml(const char* what, const std::string& path,
   if (path.empty()) {
     return "";
   }
-  std::string name = tMainFrame::FileNameOf(path);
-  bool fixed = false;
-  for (const char* ending : {"scm", "xls", "pdf", "msi", "avi"}) {
-    fixed = fixed || EndsWith(name, ending);
-  }
+  std::string name = tItemActions::FileNameOf(path);
+  // Every kind but web pages and programs acts the same in every menu mode.
+  tItemKind kind = KindOfItem(name);
+  bool fixed = kind != tItemKind::WebPage && kind != tItemKind::Program;
   return std::string("<dt>") + what + "</dt><dd><code>" + Escape(path) + "</code>" +
          FileLink(path) + ": " + WhatStarts(name, mode) + " (menu mode &ldquo;" + MenuWord(mode) +
          "&rdquo;" + (fixed ? ", which such a file does not follow" : "") + ").</dd>\n";
