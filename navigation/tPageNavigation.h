@@ -14,7 +14,7 @@
 class tDibPalette;
 class tItemList;
 class tPage;
-class tPageItem;
+struct tPageItem;
 class tPlatform;
 class tVideoArea;
 

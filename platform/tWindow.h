@@ -6,7 +6,7 @@
 
 // The window shows what the drawing code composes; the seam only hands it on.
 class tSurface;
-class tVideoWindow;
+struct tVideoWindow;
 
 enum class tCursorShape { Arrow, Hand };
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/tFile.h"
-#include "render/tPalette.h"
 #include "platform/tPlatform.h"
+#include "render/tPalette.h"
 #include "resources/Resources.h"
 
 static_assert(sizeof(tRgbQuad) == 4, "a colour table entry is four bytes");
