@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/tRect.h"
+#include "render/ScreenTable.h"
 #include "render/tSurface.h"
 
 class tFile;
@@ -26,7 +27,7 @@ class tDib {
   // background, the page and item pictures, buttons and strips of a few frames each). A picture
   // that would take more than is left is refused as a failed read, so pictures that claim giant
   // sizes cost neither memory nor time.
-  static constexpr size_t kAllPicturesBudget = size_t{40} * 800 * 600;
+  static constexpr size_t kAllPicturesBudget = size_t{40} * kScreenWidth * kScreenHeight;
 
   // A new picture is a 16 by 16 grey ramp, never empty.
   tDib();

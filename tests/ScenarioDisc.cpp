@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "render/ScreenTable.h"
 #include "tests/AviFixtures.h"
 #include "tests/BitmapFixtures.h"
 #include "tests/TestSupport.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
 constexpr int32_t kButtonSize = 16;
 constexpr int32_t kAnimSize = 8;
 constexpr uint32_t kSampleRate = 11025;

@@ -14,10 +14,6 @@ json Parse(const std::string& text) {
 
 }  // namespace
 
-bool IsJsonValue(const std::string& text) {
-  return !Parse(text).is_discarded();
-}
-
 tJournalCheck CheckJournal(const std::string& text) {
   tJournalCheck check;
   tJournalSummary& summary = check.m_Summary;

@@ -26,6 +26,3 @@ struct tJournalCheck {
 };
 
 tJournalCheck CheckJournal(const std::string& text);
-
-// Whether text is exactly one JSON value (RFC 8259), blanks around it allowed.
-bool IsJsonValue(const std::string& text);

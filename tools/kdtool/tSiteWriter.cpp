@@ -28,7 +28,10 @@ constexpr char kIntroSound[] = "_kd_data\\intro.wav";
 constexpr char kTunePath[] = "_kd_data\\tune.wav";
 constexpr char kTuneFile[] = "sound/tune.wav";
 constexpr const char* kFolders[] = {"pictures", "videos", "sound"};
-constexpr tRect kScreen{0, 0, tMainFrame::kWidth, tMainFrame::kHeight};
+constexpr tRect kScreen{0, 0, kScreenWidth, kScreenHeight};
+// The menu's picture in the page, at the window's size.
+const std::string kScreenSize = " width=\"" + std::to_string(kScreenWidth) + "\" height=\"" +
+                                std::to_string(kScreenHeight) + "\"";
 
 constexpr char kStyle[] =
     "body{margin:0;font-family:sans-serif;background:#f4f4f4;color:#222}"
@@ -420,8 +423,8 @@ std::vector<tSiteWriter::tArea> tSiteWriter::AreasOf(size_t page, const tMenuSho
 
 std::string tSiteWriter::Screen(size_t page, const tMenuShot& shot, const std::string& png,
                                 const std::string& pageFile) const {
-  std::string html = "<img id=\"screen\" src=\"" + png +
-                     "\" width=\"800\" height=\"600\" usemap=\"#menu\" alt=\"The menu on page " +
+  std::string html = "<img id=\"screen\" src=\"" + png + "\"" + kScreenSize +
+                     " usemap=\"#menu\" alt=\"The menu on page " +
                      Escape(m_pCatalogue->Page(page).m_Id) + "\">\n<map name=\"menu\">\n";
   for (const tArea& area : AreasOf(page, shot, pageFile)) {
     tRect rect = Intersect(area.m_Rect, kScreen);
@@ -466,8 +469,8 @@ std::string tSiteWriter::StartHtml() const {
   if (main != tSiteCatalogue::kNoPage) {
     html += Screen(main, m_StartShot, kStartShot, m_pCatalogue->FileName(main));
   } else {
-    html += "<img id=\"screen\" src=\"" + std::string(kStartShot) +
-            "\" width=\"800\" height=\"600\" alt=\"The menu at its start\">\n";
+    html += "<img id=\"screen\" src=\"" + std::string(kStartShot) + "\"" + kScreenSize +
+            " alt=\"The menu at its start\">\n";
   }
   html += "<main>\n<h1>" + name +
           "</h1>\n<p>The start of the disc: the page main as the menu "
